@@ -1,0 +1,133 @@
+/// \brief The state of the driven, damped pendulum and its semi-implicit Euler step.
+#pragma once
+
+#include "RunParameters.h"
+#include "platform/runtime/X87Math.h"
+
+namespace swaylab {
+
+struct TPendulumState {
+  double Theta = 0;       // angle, never wrapped
+  double Omega = 0;       // angular velocity
+  double DrivePhase = 0;  // phase of the driving force, never wrapped
+};
+
+/// The start of a run: the angular velocity is nudged by OmegaNudge.
+TPendulumState StartState(const TRunParameters& params);
+
+/// The products and the quotient of a step that depend on the parameters only. Each is the
+/// same extended value at every step, so forming it once changes no bit of the trajectory.
+struct TStepConstants {
+  explicit TStepConstants(const TRunParameters& params)
+      : PhaseAdvance(static_cast<long double>(StepSize) * params.DriveFrequency),
+        ZeroQuality(params.QualityFactor == 0.0),
+        DampingPerStep(ZeroQuality ? 0.0L
+                                   : static_cast<long double>(StepSize) / params.QualityFactor),
+        ForcePerStep(static_cast<long double>(params.ForceAmplitude) * StepSize) {}
+
+  long double PhaseAdvance;    // h * omegaD
+  bool ZeroQuality;            // h / q divides by zero
+  long double DampingPerStep;  // h / q
+  long double ForcePerStep;    // g * h
+};
+
+/// Advances a pendulum step by step. Every expression is evaluated in extended precision and
+/// each field is rounded to double when stored; the order and grouping fix the trajectory bit
+/// for bit.
+///
+/// The drive's phase and cosine do not depend on the pendulum, so the stepper prepares them one
+/// step ahead: the x87 unit then works out the next cosine while the current step's angular
+/// velocity waits for its sine, instead of after it. The values are the same; only the order of
+/// the instructions differs.
+class TPendulumStepper {
+ public:
+  TPendulumStepper(const TRunParameters& params, const TPendulumState& start)
+      : constants_(params), state_(start) {
+    PrepareDrive();
+  }
+
+  const TPendulumState& State() const { return state_; }
+
+  /// One step. The common case runs with a single test for every rare event (an argument
+  /// beyond the x87 range, an overflow, a zero quality factor); those steps are redone by
+  /// CheckedStep, which raises the faults in the order of the step's operations.
+  void Step() {
+    constexpr long double h = StepSize;
+    const long double omegaOld = state_.Omega;
+    const double theta = static_cast<double>(state_.Theta + h * omegaOld);
+    const double phaseAhead = static_cast<double>(nextPhase_ + constants_.PhaseAdvance);
+    const double thetaSize = std::fabs(theta), phaseSize = std::fabs(phaseAhead);
+    // One comparison of the larger magnitude (std::fmax would be a library call).
+    if (!((thetaSize > phaseSize ? thetaSize : phaseSize) < kFastArgumentLimit) ||
+        constants_.ZeroQuality) [[unlikely]] {
+      CheckedStep();
+      return;
+    }
+    state_.DrivePhase = nextPhase_;
+    const long double driveCosine = nextCosine_;
+    nextPhase_ = phaseAhead;
+    nextCosine_ = CosInRange(phaseAhead);
+    state_.Theta = theta;
+    // partial stays in extended precision; it is never stored.
+    const long double partial =
+        (omegaOld - constants_.DampingPerStep * omegaOld) - SinInRange(theta) * h;
+    const double omega = static_cast<double>(driveCosine * constants_.ForcePerStep + partial);
+    if (std::isinf(omega)) [[unlikely]]
+      throw EOverflow();
+    state_.Omega = omega;
+  }
+
+  /// The step exactly as specified, with every check in place:
+  /// 1. DrivePhase := DrivePhase + h * omegaD;  2. omegaOld := Omega;
+  /// 3. Theta := Theta + h * omegaOld;  4. partial := (omegaOld - (h / q) * omegaOld) - sin(Theta)
+  /// * h;
+  /// 5. Omega := cos(DrivePhase) * (g * h) + partial.
+  void CheckedStep() {
+    constexpr long double h = StepSize;
+    if (!std::isfinite(nextPhase_)) throw EOverflow();  // the phase formed one step ahead
+    state_.DrivePhase = nextPhase_;
+    const long double driveCosine = nextCosine_;
+    PrepareDrive();
+    const long double omegaOld = state_.Omega;
+    state_.Theta = StoreDouble(state_.Theta + h * omegaOld);
+    if (constants_.ZeroQuality) throw EZeroDivide();
+    const long double partial =
+        (omegaOld - constants_.DampingPerStep * omegaOld) - Sin(state_.Theta) * h;
+    state_.Omega = StoreDouble(driveCosine * constants_.ForcePerStep + partial);
+  }
+
+ private:
+  /// Below this magnitude both arguments are finite and inside the range of fsin and fcos.
+  static constexpr double kFastArgumentLimit = 0x1p63;
+
+  static long double SinInRange(double x) {
+    long double result;
+    asm("fsin" : "=t"(result) : "0"(static_cast<long double>(x)));
+    return result;
+  }
+  static long double CosInRange(double x) {
+    long double result;
+    asm("fcos" : "=t"(result) : "0"(static_cast<long double>(x)));
+    return result;
+  }
+
+  /// Forms the next step's phase (its overflow is raised when that step stores it) and cosine.
+  void PrepareDrive() {
+    nextPhase_ = static_cast<double>(state_.DrivePhase + constants_.PhaseAdvance);
+    nextCosine_ = Cos(nextPhase_);
+  }
+
+  TStepConstants constants_;
+  TPendulumState state_;
+  double nextPhase_ = 0;
+  long double nextCosine_ = 0;
+};
+
+/// Advances the state by one step of StepSize.
+inline void StepPendulum(TPendulumState& state, const TRunParameters& params) {
+  TPendulumStepper stepper(params, state);
+  stepper.Step();
+  state = stepper.State();
+}
+
+}  // namespace swaylab

@@ -1,0 +1,14 @@
+#include "Readouts.h"
+
+#include "platform/runtime/NumberText.h"
+
+namespace swaylab {
+
+std::string FitReadout(std::string text) {
+  text.resize(kReadoutLength, ' ');
+  return text;
+}
+
+std::string ReadoutText(double value) { return FitReadout(FloatToStr(value)); }
+
+}  // namespace swaylab

@@ -1,0 +1,70 @@
+/// \brief The ten values a run reads from its parameter fields, and the built-in constants.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace swaylab {
+
+/// Time step of the integrator and of the section clock, seconds.
+inline constexpr double StepSize = 0.0001;
+/// Added to the starting angular velocity; an extended constant, like every literal in an
+/// expression.
+inline constexpr long double OmegaNudge = 0.00001L;
+/// The period of the angle reduction: a stored double, not the exact pi.
+inline constexpr double PiValue = 3.141592654;
+/// Bound of the section test; an extended constant.
+inline constexpr long double SectionTolerance = 0.000001L;
+
+struct TRunParameters {
+  double ThetaStart = 0;
+  double OmegaStart = 0;
+  double DriveFrequency = 0;
+  double SectionPosition = 0;
+  double QualityFactor = 0;
+  double ForceAmplitude = 0;
+  std::int32_t TotalSteps = 0;
+  std::int32_t SkippedSteps = 0;
+  std::int32_t PixelSize = 0;
+  double VerticalScale = 0;
+};
+
+/// The parameter fields, in the order in which a run reads them.
+enum class TParameterField {
+  ThetaStart,       // Edit3
+  OmegaStart,       // Edit7
+  DriveFrequency,   // Edit1
+  SectionPosition,  // Edit2
+  QualityFactor,    // Edit4
+  ForceAmplitude,   // Edit10
+  TotalSteps,       // Edit6
+  SkippedSteps,     // Edit8
+  PixelSize,        // Edit5
+  VerticalScale,    // Edit9
+};
+
+inline constexpr int kParameterFieldCount = 10;
+
+struct TParameterFieldInfo {
+  TParameterField Field;
+  std::string_view DefaultText;  // written with '.', the program's own notation
+  bool IsInteger;
+};
+
+/// The fields in reading order, with their default texts.
+extern const std::array<TParameterFieldInfo, kParameterFieldCount> kParameterFields;
+
+/// Where a run gets the current text of each field.
+class TParameterSource {
+ public:
+  virtual ~TParameterSource() = default;
+  virtual std::string ParameterText(TParameterField field) const = 0;
+};
+
+/// Reads and converts the fields in order; the first text that does not convert ends the
+/// reading with EConvertError, and a decimal value beyond the double range with EOverflow.
+TRunParameters ReadRunParameters(const TParameterSource& source);
+
+}  // namespace swaylab
