@@ -1,0 +1,145 @@
+#include "SectionTool.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/runtime/ErrorBoxText.h"
+#include "platform/runtime/FloatFaults.h"
+#include "platform/runtime/NumberText.h"
+#include "sim/RunSimulation.h"
+
+namespace swaylab {
+namespace {
+
+struct TOption {
+  std::string_view Name;
+  TParameterField Field;
+  std::string_view Help;
+};
+
+constexpr std::array<TOption, kParameterFieldCount> kOptions = {{
+    {"--theta0", TParameterField::ThetaStart, "starting value of theta, radians"},
+    {"--omega0", TParameterField::OmegaStart, "starting value of omega, rad/s"},
+    {"--frequency", TParameterField::DriveFrequency, "force frequency, rad/s"},
+    {"--position", TParameterField::SectionPosition, "position within T: <0, 6.28>"},
+    {"--quality", TParameterField::QualityFactor, "quality factor (1/damping)"},
+    {"--amplitude", TParameterField::ForceAmplitude, "force amplitude"},
+    {"--steps", TParameterField::TotalSteps, "total number of steps (the run makes N + 1)"},
+    {"--skip", TParameterField::SkippedSteps, "number of first steps omitted"},
+    {"--pixel", TParameterField::PixelSize, "pixel dimension (half side of a square)"},
+    {"--scale", TParameterField::VerticalScale, "vertical axis scale"},
+}};
+
+std::string_view DefaultText(TParameterField field) {
+  for (const auto& info : kParameterFields)
+    if (info.Field == field) return info.DefaultText;
+  return {};
+}
+
+void PrintUsage(std::FILE* stream) {
+  std::fprintf(stream,
+               "Usage: swaylab-section [OPTION TEXT]...\n"
+               "Simulates the driven, damped pendulum and writes its Poincare section as CSV:\n"
+               "step,time,theta,omega,theta_plot,pixel_x,pixel_y, one row per section step.\n"
+               "Each option takes the text its parameter field would hold, with the decimal\n"
+               "separator of your regional settings (currently '%c').\n\n",
+               DecimalSeparator());
+  for (const auto& option : kOptions) {
+    const std::string defaultText = WithDecimalSeparator(DefaultText(option.Field));
+    std::fprintf(stream, "  %-12.*s %s (default %s)\n", static_cast<int>(option.Name.size()),
+                 option.Name.data(), std::string(option.Help).c_str(), defaultText.c_str());
+  }
+  std::fprintf(stream,
+               "  --help       show this help\n\n"
+               "Exit status: 0 done; 1 a text that does not convert or a floating-point fault\n"
+               "(the rows written until then stay); 2 bad usage.\n");
+}
+
+/// The tool's side of a run: texts from the options, rows to the output stream.
+class TSectionWriter final : public TRunView {
+ public:
+  TSectionWriter(std::array<std::optional<std::string>, kParameterFieldCount> texts, std::FILE* out,
+                 std::FILE* progressStream)
+      : texts_(std::move(texts)), out_(out), progress_(progressStream) {}
+
+  std::string ParameterText(TParameterField field) const override {
+    const auto& text = texts_[static_cast<std::size_t>(field)];
+    return text ? *text : WithDecimalSeparator(DefaultText(field));
+  }
+  void DrawAxes(double) override {}
+  void SetProgressRange(int, int) override {}
+  void SetProgress(int position) override {
+    if (progress_ != nullptr) std::fprintf(progress_, "\r%3d%%", position), std::fflush(progress_);
+  }
+  void PlotPoint(std::int32_t, std::int32_t, std::int32_t) override {}
+  void ShowReadouts(const TSectionStep& s) override {
+    std::fprintf(out_, "%lld,%.17g,%.17g,%.17g,%.17g,%d,%d\n", static_cast<long long>(s.StepIndex),
+                 s.SectionTime, s.Theta, s.Omega, s.ThetaPlot, s.PixelX, s.PixelY);
+  }
+  void EndProgress() {
+    if (progress_ != nullptr) std::fprintf(progress_, "\r    \r"), std::fflush(progress_);
+  }
+
+ private:
+  std::array<std::optional<std::string>, kParameterFieldCount> texts_;
+  std::FILE* out_;
+  std::FILE* progress_;
+};
+
+const TOption* FindOption(std::string_view name) {
+  for (const auto& option : kOptions)
+    if (option.Name == name) return &option;
+  return nullptr;
+}
+
+}  // namespace
+
+int RunSectionTool(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
+  std::array<std::optional<std::string>, kParameterFieldCount> texts;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (arg == "--help") {
+      PrintUsage(out);
+      return 0;
+    }
+    std::optional<std::string> value;
+    if (const auto equals = arg.find('='); equals != std::string_view::npos) {
+      value = std::string(arg.substr(equals + 1));
+      arg = arg.substr(0, equals);
+    }
+    const TOption* option = FindOption(arg);
+    if (option == nullptr || (!value && i + 1 >= argc)) {
+      std::fprintf(err,
+                   option == nullptr ? "swaylab-section: unknown option '%s'\n"
+                                     : "swaylab-section: option '%s' needs a text\n",
+                   std::string(arg).c_str());
+      PrintUsage(err);
+      return 2;
+    }
+    texts[static_cast<std::size_t>(option->Field)] = value ? *value : std::string(argv[++i]);
+  }
+
+  std::fprintf(out, "step,time,theta,omega,theta_plot,pixel_x,pixel_y\n");
+  TSectionWriter writer(std::move(texts), out, isatty(fileno(err)) ? err : nullptr);
+  int status = 0;
+  try {
+    RunSimulation(writer);
+  } catch (const ERuntimeError& error) {
+    writer.EndProgress();
+    std::fflush(out);
+    std::fprintf(err, "%s\n", ErrorBoxText(error.what()).c_str());
+    status = 1;
+  }
+  writer.EndProgress();
+  if (std::fflush(out) != 0 || std::ferror(out)) {
+    std::fprintf(err, "swaylab-section: cannot write the rows to the output\n");
+    return 1;
+  }
+  return status;
+}
+
+}  // namespace swaylab
