@@ -1,0 +1,9 @@
+#include <gtest/gtest.h>
+
+#include "platform/runtime/FloatEnvironment.h"
+
+int main(int argc, char** argv) {
+  swaylab::InitFloatEnvironment();
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
