@@ -1,0 +1,7 @@
+#include "Canvas.h"
+
+namespace swaylab {
+
+TFont WindowFont() { return {"MS Sans Serif", 11, false, clWindowText}; }
+
+}  // namespace swaylab
