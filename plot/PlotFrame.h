@@ -1,0 +1,17 @@
+/// \brief The plot's ground: the window's maroon client area and the yellow frame.
+#pragma once
+
+#include "platform/canvas/Canvas.h"
+
+namespace swaylab {
+
+/// The plot frame: left 13, top 24, width 756, height 617.
+inline constexpr TRect kPlotFrame = Rect(13, 24, 13 + 756, 24 + 617);
+
+/// Paints the frame: yellow inside a thin black outline.
+void PaintPlotFrame(TCanvas& canvas);
+
+/// Paints the client area `area` maroon, then the frame.
+void PaintPlotGround(TCanvas& canvas, const TRect& area);
+
+}  // namespace swaylab
