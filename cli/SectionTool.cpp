@@ -2,14 +2,20 @@
 
 #include <unistd.h>
 
+#include <QImage>
+#include <QSaveFile>
+
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/canvas/ImageCanvas.h"
 #include "platform/runtime/ErrorBoxText.h"
 #include "platform/runtime/FloatFaults.h"
 #include "platform/runtime/NumberText.h"
+#include "plot/PlotFrame.h"
+#include "plot/RunPicture.h"
 #include "sim/RunSimulation.h"
 
 namespace swaylab {
@@ -34,6 +40,10 @@ constexpr std::array<TOption, kParameterFieldCount> kOptions = {{
     {"--scale", TParameterField::VerticalScale, "vertical axis scale"},
 }};
 
+/// The picture covers the window's client area around the plot frame.
+constexpr int kPictureWidth = 782;
+constexpr int kPictureHeight = 660;
+
 std::string_view DefaultText(TParameterField field) {
   for (const auto& info : kParameterFields)
     if (info.Field == field) return info.DefaultText;
@@ -54,28 +64,33 @@ void PrintUsage(std::FILE* stream) {
                  option.Name.data(), std::string(option.Help).c_str(), defaultText.c_str());
   }
   std::fprintf(stream,
+               "  --png FILE   also draw the run, as the window shows it, into a PNG picture\n"
                "  --help       show this help\n\n"
-               "Exit status: 0 done; 1 a text that does not convert or a floating-point fault\n"
-               "(the rows written until then stay); 2 bad usage.\n");
+               "Exit status: 0 done; 1 a text that does not convert, a floating-point fault or a\n"
+               "file that cannot be written (the rows written until then stay); 2 bad usage.\n");
 }
 
 /// The tool's side of a run: texts from the options, rows to the output stream.
 class TSectionWriter final : public TRunView {
  public:
   TSectionWriter(std::array<std::optional<std::string>, kParameterFieldCount> texts, std::FILE* out,
-                 std::FILE* progressStream)
-      : texts_(std::move(texts)), out_(out), progress_(progressStream) {}
+                 std::FILE* progressStream, TRunPicture* picture)
+      : texts_(std::move(texts)), out_(out), progress_(progressStream), picture_(picture) {}
 
   std::string ParameterText(TParameterField field) const override {
     const auto& text = texts_[static_cast<std::size_t>(field)];
     return text ? *text : WithDecimalSeparator(DefaultText(field));
   }
-  void DrawAxes(double) override {}
+  void DrawAxes(double verticalScale) override {
+    if (picture_ != nullptr) picture_->DrawAxes(verticalScale);
+  }
   void SetProgressRange(int, int) override {}
   void SetProgress(int position) override {
     if (progress_ != nullptr) std::fprintf(progress_, "\r%3d%%", position), std::fflush(progress_);
   }
-  void PlotPoint(std::int32_t, std::int32_t, std::int32_t) override {}
+  void PlotPoint(std::int32_t pixelX, std::int32_t pixelY, std::int32_t pixelSize) override {
+    if (picture_ != nullptr) picture_->PlotPoint(pixelX, pixelY, pixelSize);
+  }
   void ShowReadouts(const TSectionStep& s) override {
     std::fprintf(out_, "%lld,%.17g,%.17g,%.17g,%.17g,%d,%d\n", static_cast<long long>(s.StepIndex),
                  s.SectionTime, s.Theta, s.Omega, s.ThetaPlot, s.PixelX, s.PixelY);
@@ -88,6 +103,38 @@ class TSectionWriter final : public TRunView {
   std::array<std::optional<std::string>, kParameterFieldCount> texts_;
   std::FILE* out_;
   std::FILE* progress_;
+  TRunPicture* picture_;
+};
+
+/// The optional picture of the run: an image of the client area and the file it goes to.
+class TPictureFile {
+ public:
+  explicit TPictureFile(const std::string& path)
+      : path_(path),
+        file_(QString::fromStdString(path)),
+        image_(kPictureWidth, kPictureHeight, QImage::Format_RGB32) {
+    EnsureGuiApplication();
+    canvas_.emplace(image_);
+    PaintPlotGround(*canvas_, Rect(0, 0, kPictureWidth, kPictureHeight));
+    picture_.emplace(*canvas_);
+  }
+  TRunPicture& Picture() { return *picture_; }
+
+  /// Opens the file before the run, so that a file that cannot be written is told at once.
+  bool Open() { return file_.open(QIODevice::WriteOnly); }
+  bool IsOpen() const { return file_.isOpen(); }
+  bool Save() { return image_.save(&file_, "PNG") && file_.commit(); }
+  std::string Error() const {
+    return "swaylab-section: cannot write the picture '" + path_ +
+           "': " + file_.errorString().toStdString();
+  }
+
+ private:
+  std::string path_;
+  QSaveFile file_;
+  QImage image_;
+  std::optional<TImageCanvas> canvas_;
+  std::optional<TRunPicture> picture_;
 };
 
 const TOption* FindOption(std::string_view name) {
@@ -100,6 +147,7 @@ const TOption* FindOption(std::string_view name) {
 
 int RunSectionTool(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
   std::array<std::optional<std::string>, kParameterFieldCount> texts;
+  std::optional<std::string> picturePath;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     if (arg == "--help") {
@@ -112,7 +160,8 @@ int RunSectionTool(int argc, const char* const* argv, std::FILE* out, std::FILE*
       arg = arg.substr(0, equals);
     }
     const TOption* option = FindOption(arg);
-    if (option == nullptr || (!value && i + 1 >= argc)) {
+    const bool isPicture = arg == "--png";
+    if ((option == nullptr && !isPicture) || (!value && i + 1 >= argc)) {
       std::fprintf(err,
                    option == nullptr ? "swaylab-section: unknown option '%s'\n"
                                      : "swaylab-section: option '%s' needs a text\n",
@@ -120,12 +169,27 @@ int RunSectionTool(int argc, const char* const* argv, std::FILE* out, std::FILE*
       PrintUsage(err);
       return 2;
     }
-    texts[static_cast<std::size_t>(option->Field)] = value ? *value : std::string(argv[++i]);
+    std::string text = value ? *value : std::string(argv[++i]);
+    if (isPicture)
+      picturePath = std::move(text);
+    else
+      texts[static_cast<std::size_t>(option->Field)] = std::move(text);
+  }
+
+  int status = 0;
+  std::optional<TPictureFile> picture;
+  if (picturePath) {
+    picture.emplace(*picturePath);
+    if (!picture->Open()) {
+      // The rows are still worth having: report now, run all the same, and fail at the end.
+      std::fprintf(err, "%s\n", picture->Error().c_str());
+      status = 1;
+    }
   }
 
   std::fprintf(out, "step,time,theta,omega,theta_plot,pixel_x,pixel_y\n");
-  TSectionWriter writer(std::move(texts), out, isatty(fileno(err)) ? err : nullptr);
-  int status = 0;
+  TSectionWriter writer(std::move(texts), out, isatty(fileno(err)) ? err : nullptr,
+                        picture ? &picture->Picture() : nullptr);
   try {
     RunSimulation(writer);
   } catch (const ERuntimeError& error) {
@@ -135,6 +199,11 @@ int RunSectionTool(int argc, const char* const* argv, std::FILE* out, std::FILE*
     status = 1;
   }
   writer.EndProgress();
+  // The picture shows what was drawn, up to a fault if there was one.
+  if (picture && picture->IsOpen() && !picture->Save()) {
+    std::fprintf(err, "%s\n", picture->Error().c_str());
+    status = 1;
+  }
   if (std::fflush(out) != 0 || std::ferror(out)) {
     std::fprintf(err, "swaylab-section: cannot write the rows to the output\n");
     return 1;
