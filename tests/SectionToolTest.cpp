@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QTemporaryDir>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -102,6 +105,44 @@ TEST(SectionTool, DefaultsAndCsvFollowTheSeparator) {
   ASSERT_EQ(lines.size(), 7u);
   EXPECT_EQ(lines[1].substr(0, 9), "0,0.0001,");  // the CSV keeps its points
   EXPECT_EQ(lines[1].substr(9, 4), "1.50");
+}
+
+TEST(SectionTool, DrawsThePictureOfTheRun) {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("run.png").toStdString();
+  const TToolResult r = RunTool({"--steps", "94300", "--png", path.c_str()});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(Lines(r.Out).size(), 44u);
+  const QImage image(QString::fromStdString(path));
+  ASSERT_EQ(image.size(), QSize(782, 660));
+  const auto rgb = [&](int x, int y) { return image.pixel(x, y) & 0xFFFFFF; };
+  // The first square fills (480, 362) to (481, 363); the run's later squares lie left of it.
+  EXPECT_EQ(rgb(480, 362), 0x000000u);
+  EXPECT_EQ(rgb(481, 363), 0x000000u);
+  EXPECT_EQ(rgb(482, 363), 0xFFFF00u);
+  EXPECT_EQ(rgb(481, 364), 0xFFFF00u);
+  EXPECT_EQ(rgb(100, 333), 0xFF0000u);  // the axes
+  EXPECT_EQ(rgb(5, 5), 0x800000u);      // the window's ground
+}
+
+TEST(SectionTool, PictureShowsWhatWasDrawnBeforeAFault) {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("fault.png").toStdString();
+  const TToolResult r = RunTool({"--steps", "0", "--png", path.c_str()});
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_EQ(r.Err, "Invalid floating point operation.\n");
+  const QImage image(QString::fromStdString(path));
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image.pixel(100, 333) & 0xFFFFFF, 0xFF0000u);  // the first drawing of the axes
+}
+
+TEST(SectionTool, AnUnwritablePictureFailsButKeepsTheRows) {
+  const TToolResult r =
+      RunTool({"--steps", "3000", "--skip", "0", "--png", "/nonexistent-folder/x.png"});
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_NE(r.Err.find("cannot write the picture '/nonexistent-folder/x.png'"), std::string::npos)
+      << r.Err;
+  EXPECT_EQ(Lines(r.Out).size(), 22u);
 }
 
 TEST(SectionTool, AnUnwritableOutputIsAnError) {

@@ -1,0 +1,11 @@
+#include <gtest/gtest.h>
+
+#include "platform/canvas/ImageCanvas.h"
+#include "platform/runtime/FloatEnvironment.h"
+
+int main(int argc, char** argv) {
+  swaylab::InitFloatEnvironment();
+  swaylab::EnsureGuiApplication();
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
