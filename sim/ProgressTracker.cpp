@@ -10,15 +10,15 @@ std::int64_t TProgressTracker::ValueAt(std::int64_t stepIndex) const {
 
 std::int64_t TProgressTracker::Advance(std::int64_t stepIndex) {
   const std::int64_t value = ValueAt(stepIndex);
-  if (totalSteps_ <= 0 || value >= 100) {
-    nextChange_ = -1;  // the value no longer changes
-    return value;
+  std::int64_t next = -1;  // -1: the value no longer changes
+  if (totalSteps_ > 0 && value < 100) {
+    // Estimate the first index whose value exceeds this one, then settle it exactly.
+    next = static_cast<std::int64_t>((value + 0.5L) * totalSteps_ / 100.0L);
+    if (next <= stepIndex) next = stepIndex + 1;
+    while (next - 1 > stepIndex && ValueAt(next - 1) > value) --next;
+    while (ValueAt(next) <= value) ++next;
   }
-  // Estimate the first index whose value exceeds this one, then settle it exactly.
-  std::int64_t next = static_cast<std::int64_t>((value + 0.5L) * totalSteps_ / 100.0L);
-  if (next <= stepIndex) next = stepIndex + 1;
-  while (next - 1 > stepIndex && ValueAt(next - 1) > value) --next;
-  while (ValueAt(next) <= value) ++next;
+  if (heartbeat_ > 0 && (next < 0 || next > stepIndex + heartbeat_)) next = stepIndex + heartbeat_;
   nextChange_ = next;
   return value;
 }

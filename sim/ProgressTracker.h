@@ -9,13 +9,17 @@ namespace swaylab {
 /// next changes can be found once per change instead of dividing at every step.
 class TProgressTracker {
  public:
-  explicit TProgressTracker(std::int32_t totalSteps) : totalSteps_(totalSteps) {}
+  /// With a heartbeat, the tracker also reports at least every `heartbeat` steps, so that a
+  /// view may keep itself alive during a long run.
+  explicit TProgressTracker(std::int32_t totalSteps, std::int64_t heartbeat = 0)
+      : totalSteps_(totalSteps), heartbeat_(heartbeat) {}
 
   /// The exact value at step i: the quotient and the product in extended precision, rounded to
   /// nearest with ties to even. 0 / 0 is an invalid operation.
   std::int64_t ValueAt(std::int64_t stepIndex) const;
 
-  /// True at the steps where the value may differ from the one last reported.
+  /// True at the steps where the value may differ from the one last reported (or where the
+  /// heartbeat is due).
   bool ChangesAt(std::int64_t stepIndex) const { return stepIndex == nextChange_; }
 
   /// The value at this step; prepares the index of the next change.
@@ -23,6 +27,7 @@ class TProgressTracker {
 
  private:
   std::int32_t totalSteps_;
+  std::int64_t heartbeat_;
   std::int64_t nextChange_ = 0;
 };
 

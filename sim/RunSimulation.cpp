@@ -42,7 +42,7 @@ void RunSimulation(TRunView& view) {
     const TPendulumState& state = stepper.State();
     const TSectionTest section(params);
     const TPixelFaultBounds pixelBounds(params.VerticalScale);
-    TProgressTracker progress(params.TotalSteps);
+    TProgressTracker progress(params.TotalSteps, view.ProgressHeartbeat());
     std::int64_t nextSectionTest = params.SkippedSteps;
     for (std::int64_t i = 0; i <= params.TotalSteps; ++i) {
       stepper.Step();

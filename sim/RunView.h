@@ -25,8 +25,10 @@ class TRunView : public TParameterSource {
   virtual void DrawAxes(double verticalScale) = 0;
   /// Sets the progress range (0..100 for every run).
   virtual void SetProgressRange(int minimum, int maximum) = 0;
-  /// Called with the progress value whenever it may have changed.
+  /// Called with the progress value whenever it may have changed, and at least every
+  /// ProgressHeartbeat() steps when that is positive.
   virtual void SetProgress(int position) = 0;
+  virtual std::int64_t ProgressHeartbeat() const { return 0; }
   /// Fills the square of a section point with the black brush.
   virtual void PlotPoint(std::int32_t pixelX, std::int32_t pixelY, std::int32_t pixelSize) = 0;
   /// Shows time, angular velocity and angle of a section step, in that order.

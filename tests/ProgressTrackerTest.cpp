@@ -23,6 +23,18 @@ TEST(ProgressTracker, ChangesAreReportedWhereTheValueChanges) {
   }
 }
 
+TEST(ProgressTracker, HeartbeatReportsAtLeastEveryInterval) {
+  TProgressTracker tracker(1000000, 4096);
+  std::int64_t last = 0;
+  for (std::int64_t i = 0; i <= 1000000; ++i) {
+    if (!tracker.ChangesAt(i)) continue;
+    ASSERT_LE(i - last, 4096);
+    ASSERT_EQ(tracker.Advance(i), tracker.ValueAt(i));
+    last = i;
+  }
+  EXPECT_GE(last, 1000000 - 4096);
+}
+
 TEST(ProgressTracker, HalvesRoundToEven) {
   const TProgressTracker tracker(200);
   EXPECT_EQ(tracker.ValueAt(1), 0);  // 0.5
