@@ -51,10 +51,15 @@ void EnsureGuiApplication() {
 }
 
 QFont ToQFont(const TFont& font) {
-  QFont qfont(QString::fromStdString(font.Family));
+  // "MS Sans Serif" has bitmap strikes only, which Qt does not embolden: its bold texts take
+  // the bold face of "Tahoma", its sibling on the same desktops.
+  const bool boldBitmapFace = font.Bold && font.Family == "MS Sans Serif";
+  QFont qfont(boldBitmapFace ? QStringLiteral("Tahoma") : QString::fromStdString(font.Family));
   qfont.setStyleHint(QFont::SansSerif);
-  // Windows sizes a font by its character height; the bitmap strikes are named by their cell.
-  qfont.setPixelSize(CellHeight(font.CharacterHeight));
+  // Windows sizes a font by its character height, as Qt does a scalable face; the bitmap
+  // strikes of "MS Sans Serif" are chosen by their cell, which adds the internal leading.
+  qfont.setPixelSize(font.Family == "MS Sans Serif" && !boldBitmapFace ? CellHeight(font.CharacterHeight)
+                                                                       : font.CharacterHeight);
   qfont.setBold(font.Bold);
   qfont.setStyleStrategy(QFont::NoAntialias);
   qfont.setHintingPreference(QFont::PreferFullHinting);
