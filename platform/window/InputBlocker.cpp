@@ -1,0 +1,41 @@
+#include "InputBlocker.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+namespace swaylab {
+
+TInputBlocker::TInputBlocker() { QCoreApplication::instance()->installEventFilter(this); }
+
+TInputBlocker::~TInputBlocker() { QCoreApplication::instance()->removeEventFilter(this); }
+
+bool TInputBlocker::IsInputEvent(const QEvent& event) {
+  switch (event.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::ContextMenu:
+      return true;
+    case QEvent::Close:
+      return event.spontaneous();  // the window manager's close button, not the program's own
+    default:
+      return false;
+  }
+}
+
+bool TInputBlocker::eventFilter(QObject*, QEvent* event) {
+  if (!IsInputEvent(*event)) return false;
+  event->ignore();  // a dropped close request must not count as accepted
+  return true;
+}
+
+}  // namespace swaylab
