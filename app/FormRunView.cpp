@@ -1,0 +1,69 @@
+#include "FormRunView.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QProgressBar>
+
+#include "Form1.h"
+#include "sim/Readouts.h"
+
+namespace swaylab {
+namespace {
+
+constexpr qint64 kShowIntervalMs = 16;
+
+}  // namespace
+
+TFormRunView::TFormRunView(TForm1& form) : form_(form), picture_(form.PlotCanvas()) {
+  sinceShown_.start();
+}
+
+std::string TFormRunView::ParameterText(TParameterField field) const {
+  return form_.ParameterEdit(field)->text().toStdString();
+}
+
+void TFormRunView::DrawAxes(double verticalScale) {
+  dirty_ = form_.Plot().rect();  // axes and labels may fall anywhere
+  picture_.DrawAxes(verticalScale);
+}
+
+void TFormRunView::SetProgressRange(int minimum, int maximum) {
+  form_.ProgressBar()->setRange(minimum, maximum);
+}
+
+void TFormRunView::SetProgress(int position) {
+  form_.ProgressBar()->setValue(position);
+  if (sinceShown_.elapsed() >= kShowIntervalMs) ShowPending();
+}
+
+void TFormRunView::PlotPoint(std::int32_t pixelX, std::int32_t pixelY, std::int32_t pixelSize) {
+  picture_.PlotPoint(pixelX, pixelY, pixelSize);
+  const std::int64_t size = pixelSize < 0 ? 0 : pixelSize;
+  const QRect square(QPoint(static_cast<int>(std::max<std::int64_t>(pixelX - size, -1)),
+                            static_cast<int>(std::max<std::int64_t>(pixelY - size, -1))),
+                     QPoint(static_cast<int>(std::min<std::int64_t>(pixelX + size, 1 << 20)),
+                            static_cast<int>(std::min<std::int64_t>(pixelY + size, 1 << 20))));
+  dirty_ = dirty_.united(square);
+}
+
+void TFormRunView::ShowReadouts(const TSectionStep& step) {
+  // The readouts show the newest section step; texts are made when they are shown.
+  readoutValues_ = {step.SectionTime, step.Omega, step.Theta};
+  readoutsPending_ = true;
+}
+
+void TFormRunView::ShowPending() {
+  if (readoutsPending_) {
+    for (int i = 0; i < 3; ++i)
+      form_.Readout(i)->setText(QString::fromStdString(ReadoutText(readoutValues_[i])));
+    readoutsPending_ = false;
+  }
+  if (!dirty_.isEmpty()) form_.update(dirty_);
+  dirty_ = QRect();
+  QCoreApplication::processEvents();
+  sinceShown_.restart();
+}
+
+void TFormRunView::Finish() { ShowPending(); }
+
+}  // namespace swaylab

@@ -1,0 +1,45 @@
+/// \brief The main window's side of a run: fields in, progress, readouts and drawing out.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QRect>
+#include <QString>
+#include <array>
+
+#include "plot/RunPicture.h"
+#include "sim/RunView.h"
+
+namespace swaylab {
+
+class TForm1;
+
+/// Draws the run onto the window's plot image and keeps the window alive: about sixty times a
+/// second it shows the newest readouts and drawing and lets the window paint itself (input is
+/// blocked by the caller meanwhile).
+class TFormRunView final : public TRunView {
+ public:
+  explicit TFormRunView(TForm1& form);
+
+  std::string ParameterText(TParameterField field) const override;
+  void DrawAxes(double verticalScale) override;
+  void SetProgressRange(int minimum, int maximum) override;
+  void SetProgress(int position) override;
+  std::int64_t ProgressHeartbeat() const override { return 1 << 16; }
+  void PlotPoint(std::int32_t pixelX, std::int32_t pixelY, std::int32_t pixelSize) override;
+  void ShowReadouts(const TSectionStep& step) override;
+
+  /// Shows everything the run left: called when the run ends, normally or by a fault.
+  void Finish();
+
+ private:
+  void ShowPending();
+
+  TForm1& form_;
+  TRunPicture picture_;
+  QRect dirty_;
+  std::array<double, 3> readoutValues_{};
+  bool readoutsPending_ = false;
+  QElapsedTimer sinceShown_;
+};
+
+}  // namespace swaylab
