@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Starts the program in a real X server (Xvfb), sets a short run, clicks "Run", checks the
+# screenshot's pixels, clicks "Exit" and expects exit status 0.
+set -euo pipefail
+
+program=$1
+for tool in Xvfb xdotool import convert; do
+  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/dev.sh installs it)"; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+program_pid=""
+cleanup() {
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A display number nobody uses; Xvfb writes it once it is ready.
+exec {display_fd}<> <(:)
+Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+read -r -t 20 -u "$display_fd" display_number
+export DISPLAY=":$display_number"
+export XDG_RUNTIME_DIR="$work"
+
+"$program" >"$work/program.log" 2>&1 &
+program_pid=$!
+window=$(xdotool search --sync --onlyvisible --name '^Swaylab ' | head -n 1)
+xdotool windowmove --sync "$window" 0 0
+sleep 0.5
+
+pixel() { import -window root "$work/screen.png" && convert "$work/screen.png" -format "%[hex:p{$1,$2}]" info:; }
+click() { xdotool mousemove --sync "$1" "$2" click 1; }
+
+# "total number of steps": 94226 steps end on the first section step.
+click 812 226
+xdotool key ctrl+a type --delay 20 94226
+click 808 644  # Run
+for _ in $(seq 1 100); do
+  [ "$(pixel 481 363)" = "000000" ] && break
+  sleep 0.1
+done
+failures=0
+expect_pixel() {
+  local actual
+  actual=$(pixel "$1" "$2")
+  if [ "$actual" != "$3" ]; then
+    echo "pixel ($1, $2): expected $3, got $actual"
+    failures=$((failures + 1))
+  fi
+}
+expect_pixel 480 362 000000  # the first square
+expect_pixel 481 363 000000
+expect_pixel 482 363 FFFF00  # the frame beside it
+expect_pixel 100 333 FF0000  # the horizontal axis
+expect_pixel 5 5 800000      # the window's ground
+
+click 952 644  # Exit
+status=0
+for _ in $(seq 1 50); do
+  kill -0 "$program_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$program_pid" 2>/dev/null; then
+  echo "the program did not end after Exit"
+  failures=$((failures + 1))
+else
+  wait "$program_pid" || status=$?
+  program_pid=""
+  [ "$status" -eq 0 ] || { echo "exit status $status"; failures=$((failures + 1)); }
+fi
+
+if [ "$failures" -ne 0 ]; then
+  cat "$work/program.log"
+  exit 1
+fi
+echo "X server smoke test passed"
