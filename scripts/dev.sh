@@ -10,7 +10,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build"
 
 packages=(g++ cmake ninja-build libgtest-dev libbenchmark-dev qt6-base-dev fonts-wine
-          xvfb xauth xdotool)
+          xvfb xdotool imagemagick)
 
 install_missing_packages() {
   local missing=()
@@ -43,7 +43,10 @@ esac
 install_missing_packages
 build_all
 case "$command" in
-  run) exec "$build/cli/swaylab-section" "${@:2}" ;;
+  run) exec "$build/app/swaylab" "${@:2}" ;;
   test) ctest --test-dir "$build" --output-on-failure -j "$(nproc)" ;;
-  bench) "$build/bench/swaylab_bench_run" "${@:2}" ;;
+  bench)
+    "$build/bench/swaylab_bench_run"
+    QT_QPA_PLATFORM=offscreen "$build/bench/swaylab_bench_window"
+    ;;
 esac
