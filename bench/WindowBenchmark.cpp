@@ -3,14 +3,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <clocale>
 #include <cstdio>
 
 #include "HeadlessRunView.h"
 #include "RatioReporter.h"
 #include "app/Form1.h"
-#include "platform/canvas/ImageCanvas.h"
-#include "platform/runtime/FloatEnvironment.h"
+#include "platform/window/ProgramStart.h"
 #include "sim/RunSimulation.h"
 
 namespace {
@@ -38,9 +36,7 @@ BENCHMARK(BM_DefaultRunHeadless)->Unit(benchmark::kMillisecond)->MinTime(1.0)->R
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  swaylab::InitFloatEnvironment();
-  swaylab::LoadProgramFonts();
+  swaylab::PrepareWidgetProgram();
   benchmark::Initialize(&argc, argv);
   swaylab::TRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -58,8 +58,9 @@ QFont ToQFont(const TFont& font) {
   qfont.setStyleHint(QFont::SansSerif);
   // Windows sizes a font by its character height, as Qt does a scalable face; the bitmap
   // strikes of "MS Sans Serif" are chosen by their cell, which adds the internal leading.
-  qfont.setPixelSize(font.Family == "MS Sans Serif" && !boldBitmapFace ? CellHeight(font.CharacterHeight)
-                                                                       : font.CharacterHeight);
+  qfont.setPixelSize(font.Family == "MS Sans Serif" && !boldBitmapFace
+                         ? CellHeight(font.CharacterHeight)
+                         : font.CharacterHeight);
   qfont.setBold(font.Bold);
   qfont.setStyleStrategy(QFont::NoAntialias);
   qfont.setHintingPreference(QFont::PreferFullHinting);

@@ -1,0 +1,16 @@
+#include "ProgramStart.h"
+
+#include <clocale>
+
+#include "platform/canvas/ImageCanvas.h"
+#include "platform/runtime/FloatEnvironment.h"
+
+namespace swaylab {
+
+void PrepareWidgetProgram() {
+  std::setlocale(LC_NUMERIC, "C");
+  InitFloatEnvironment();
+  LoadProgramFonts();
+}
+
+}  // namespace swaylab
