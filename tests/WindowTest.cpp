@@ -219,7 +219,7 @@ TEST_F(Window, ErrorsShowTheBoxAndLeaveTheWindowUsable) {
 }
 
 TEST_F(Window, InputDuringARunIsNotActedOnWhilePaintingGoesOn) {
-  Edit(F::TotalSteps)->setText("2000000");
+  Edit(F::TotalSteps)->setText("4000000");  // long enough for many rounds of the event loop
   int ticksDuringRun = 0;
   bool clickedDuringRun = false;
   QTimer timer;
