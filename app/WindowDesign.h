@@ -55,7 +55,6 @@ inline constexpr int kButtonTop = 632;
 inline constexpr int kButtonWidth = 65;
 inline constexpr int kButtonHeight = 25;
 inline constexpr TBox kProgressBarBox = {13, 648, 756, 9};
-inline constexpr int kProgressBarTabOrder = 11;
 
 /// The ten parameter fields, top to bottom.
 extern const std::array<TParameterRow, kParameterFieldCount> kParameterRows;

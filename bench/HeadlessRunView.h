@@ -1,4 +1,4 @@
-/// \brief A run view that gives the default texts (or chosen ones) and counts section steps.
+/// \brief A run view that gives the default texts and counts section steps.
 #pragma once
 
 #include <array>
@@ -13,9 +13,6 @@ class TCountingRunView : public TRunView {
   TCountingRunView() {
     for (const auto& info : kParameterFields)
       texts_[static_cast<std::size_t>(info.Field)] = info.DefaultText;
-  }
-  void SetText(TParameterField field, std::string text) {
-    texts_[static_cast<std::size_t>(field)] = std::move(text);
   }
 
   std::string ParameterText(TParameterField field) const override {

@@ -43,8 +43,6 @@ class TSectionTest {
   /// edges keep the same margin as above.
   std::int64_t StepsCertainlyOff(double sectionTime) const;
 
-  double SectionCosine() const { return sectionCosine_; }
-
  private:
   static constexpr double kFoldLimit = 0x1p40;
   static constexpr double kMarginBase = 1e-7;

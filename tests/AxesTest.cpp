@@ -180,8 +180,11 @@ TEST_F(AxesPixels, LabelsSitOnYellowBoxes) {
     EXPECT_EQ(At(x, y), kYellow) << x << "," << y;
     EXPECT_EQ(At(x - 1, y - 1), kBlack) << x << "," << y;
   }
-  // The window font's cell is 13 pixels high.
+  // The window font's cell is 13 pixels high; a text leaves the pen at its cell's top right.
   EXPECT_EQ(canvas_.TextCellSize("0").height(), 13);
+  canvas_.TextOut(30, 700, "-2");
+  EXPECT_EQ(canvas_.PenX(), 30 + canvas_.TextCellSize("-2").width());
+  EXPECT_EQ(canvas_.PenY(), 700);
   EXPECT_EQ(At(712, 322), kYellow);
   EXPECT_EQ(At(712, 323), kBlack);
 }

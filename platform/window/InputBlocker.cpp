@@ -9,7 +9,9 @@ TInputBlocker::TInputBlocker() { QCoreApplication::instance()->installEventFilte
 
 TInputBlocker::~TInputBlocker() { QCoreApplication::instance()->removeEventFilter(this); }
 
-bool TInputBlocker::IsInputEvent(const QEvent& event) {
+namespace {
+
+bool IsInputEvent(const QEvent& event) {
   switch (event.type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
@@ -31,6 +33,8 @@ bool TInputBlocker::IsInputEvent(const QEvent& event) {
       return false;
   }
 }
+
+}  // namespace
 
 bool TInputBlocker::eventFilter(QObject*, QEvent* event) {
   if (!IsInputEvent(*event)) return false;

@@ -14,8 +14,6 @@ class TInputBlocker final : public QObject {
   TInputBlocker(const TInputBlocker&) = delete;
   TInputBlocker& operator=(const TInputBlocker&) = delete;
 
-  static bool IsInputEvent(const QEvent& event);
-
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 };
