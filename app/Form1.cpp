@@ -27,6 +27,10 @@ constexpr QSize kMinimumPlotSize(1024, 768);
 
 QColor ToQColor(TColor color) { return QColor(color.R, color.G, color.B); }
 
+QString ToQString(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+}
+
 QRect ToQRect(const TBox& box) { return QRect(box.Left, box.Top, box.Width, box.Height); }
 
 void PaintLabel(QPainter& painter, const TDesignLabel& label) {
@@ -34,8 +38,7 @@ void PaintLabel(QPainter& painter, const TDesignLabel& label) {
   const QFontMetrics metrics(font);
   painter.setFont(font);
   painter.setPen(ToQColor(label.Font.Color));
-  const QStringList lines =
-      QString::fromUtf8(label.Caption.data(), static_cast<int>(label.Caption.size())).split('\n');
+  const QStringList lines = ToQString(label.Caption).split('\n');
   // A label shows its lines from its top; a fixed-size label cuts what lies below its box.
   painter.save();
   painter.setClipRect(QRect(label.Box.Left, label.Box.Top, 4096, label.Box.Height));
@@ -49,8 +52,7 @@ void PaintLabel(QPainter& painter, const TDesignLabel& label) {
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   setObjectName("Form1");
-  setWindowTitle(
-      QString::fromUtf8(WindowCaption().data(), static_cast<int>(WindowCaption().size())));
+  setWindowTitle(ToQString(WindowCaption()));
   setFont(ToQFont(WindowFont()));
   setGeometry(ToQRect(kWindowDesignBounds));
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -64,20 +66,17 @@ TForm1::~TForm1() = default;
 void TForm1::CreateControls() {
   for (const auto& row : kParameterRows) {
     auto* edit = new QLineEdit(this);
-    edit->setObjectName(
-        QString::fromUtf8(row.EditName.data(), static_cast<int>(row.EditName.size())));
+    edit->setObjectName(ToQString(row.EditName));
     edit->setGeometry(kFieldLeft, row.Top, kFieldWidth, kFieldHeight);
     // The design's texts, written with the user's decimal separator so that they convert.
-    for (const auto& info : kParameterFields)
-      if (info.Field == row.Field)
-        edit->setText(QString::fromStdString(WithDecimalSeparator(info.DefaultText)));
+    edit->setText(QString::fromStdString(DefaultFieldText(row.Field)));
     edits_[static_cast<std::size_t>(row.Field)] = edit;
   }
   const std::map<std::string_view, int> readoutIndex = {
       {"MaskEdit1", 0}, {"MaskEdit2", 1}, {"MaskEdit3", 2}};
   for (const auto& row : kReadoutRows) {
     auto* readout = new QLineEdit(this);
-    readout->setObjectName(QString::fromUtf8(row.Name.data(), static_cast<int>(row.Name.size())));
+    readout->setObjectName(ToQString(row.Name));
     readout->setGeometry(kFieldLeft, row.Top, kFieldWidth, kFieldHeight);
     readout->setFont(ToQFont(ReadoutFont()));
     readout->setMaxLength(static_cast<int>(kReadoutLength));
@@ -88,10 +87,8 @@ void TForm1::CreateControls() {
     readouts_[readoutIndex.at(row.Name)] = readout;
   }
   for (const auto& design : kButtons) {
-    auto* button = new QPushButton(
-        QString::fromUtf8(design.Caption.data(), static_cast<int>(design.Caption.size())), this);
-    button->setObjectName(
-        QString::fromUtf8(design.Name.data(), static_cast<int>(design.Name.size())));
+    auto* button = new QPushButton(ToQString(design.Caption), this);
+    button->setObjectName(ToQString(design.Name));
     button->setGeometry(design.Left, kButtonTop, kButtonWidth, kButtonHeight);
     button->setFont(ToQFont(ButtonFont()));
     button->setAutoDefault(false);
@@ -118,11 +115,9 @@ void TForm1::SetTabOrder() {
   std::map<int, QWidget*> byOrder;
   for (const auto& row : kParameterRows) byOrder[row.TabOrder] = ParameterEdit(row.Field);
   for (const auto& row : kReadoutRows)
-    byOrder[row.TabOrder] = findChild<QLineEdit*>(
-        QString::fromUtf8(row.Name.data(), static_cast<int>(row.Name.size())));
+    byOrder[row.TabOrder] = findChild<QLineEdit*>(ToQString(row.Name));
   for (const auto& design : kButtons)
-    byOrder[design.TabOrder] = findChild<QPushButton*>(
-        QString::fromUtf8(design.Name.data(), static_cast<int>(design.Name.size())));
+    byOrder[design.TabOrder] = findChild<QPushButton*>(ToQString(design.Name));
   // The progress bar holds a place in the order but takes no focus.
   QWidget* previous = nullptr;
   for (const auto& [order, widget] : byOrder) {

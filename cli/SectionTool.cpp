@@ -44,12 +44,6 @@ constexpr std::array<TOption, kParameterFieldCount> kOptions = {{
 constexpr int kPictureWidth = 782;
 constexpr int kPictureHeight = 660;
 
-std::string_view DefaultText(TParameterField field) {
-  for (const auto& info : kParameterFields)
-    if (info.Field == field) return info.DefaultText;
-  return {};
-}
-
 void PrintUsage(std::FILE* stream) {
   std::fprintf(stream,
                "Usage: swaylab-section [OPTION TEXT]...\n"
@@ -59,7 +53,7 @@ void PrintUsage(std::FILE* stream) {
                "separator of your regional settings (currently '%c').\n\n",
                DecimalSeparator());
   for (const auto& option : kOptions) {
-    const std::string defaultText = WithDecimalSeparator(DefaultText(option.Field));
+    const std::string defaultText = DefaultFieldText(option.Field);
     std::fprintf(stream, "  %-12.*s %s (default %s)\n", static_cast<int>(option.Name.size()),
                  option.Name.data(), std::string(option.Help).c_str(), defaultText.c_str());
   }
@@ -79,7 +73,7 @@ class TSectionWriter final : public TRunView {
 
   std::string ParameterText(TParameterField field) const override {
     const auto& text = texts_[static_cast<std::size_t>(field)];
-    return text ? *text : WithDecimalSeparator(DefaultText(field));
+    return text ? *text : DefaultFieldText(field);
   }
   void DrawAxes(double verticalScale) override {
     if (picture_ != nullptr) picture_->DrawAxes(verticalScale);

@@ -18,6 +18,12 @@ const std::array<TParameterFieldInfo, kParameterFieldCount> kParameterFields = {
     {TParameterField::VerticalScale, "1", false},
 }};
 
+std::string DefaultFieldText(TParameterField field) {
+  for (const auto& info : kParameterFields)
+    if (info.Field == field) return WithDecimalSeparator(info.DefaultText);
+  return {};
+}
+
 namespace {
 
 /// Converts to extended, then stores as a double (which may overflow).

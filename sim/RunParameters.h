@@ -56,6 +56,9 @@ struct TParameterFieldInfo {
 /// The fields in reading order, with their default texts.
 extern const std::array<TParameterFieldInfo, kParameterFieldCount> kParameterFields;
 
+/// A field's default text, written with the current decimal separator so that it converts.
+std::string DefaultFieldText(TParameterField field);
+
 /// Where a run gets the current text of each field.
 class TParameterSource {
  public:
