@@ -145,8 +145,9 @@ void TForm1::EnsurePlotCovers(const QSize& size) {
     QPainter painter(&larger);
     painter.drawImage(0, 0, plot_);
   }
+  // The canvas draws into plot_ by reference and a run may hold it while the window grows:
+  // the image is replaced in place and the canvas, with its pen and brush, stays the same.
   plot_ = larger;
-  canvas_ = std::make_unique<TImageCanvas>(plot_);
 }
 
 void TForm1::PaintGround(const QRect& area) {

@@ -2,10 +2,12 @@
 
 #include <unistd.h>
 
+#include <QBuffer>
 #include <QImage>
-#include <QSaveFile>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +16,7 @@
 #include "platform/runtime/ErrorBoxText.h"
 #include "platform/runtime/FloatFaults.h"
 #include "platform/runtime/NumberText.h"
+#include "platform/runtime/OutputFile.h"
 #include "plot/PlotFrame.h"
 #include "plot/RunPicture.h"
 #include "sim/RunSimulation.h"
@@ -104,9 +107,7 @@ class TSectionWriter final : public TRunView {
 class TPictureFile {
  public:
   explicit TPictureFile(const std::string& path)
-      : path_(path),
-        file_(QString::fromStdString(path)),
-        image_(kPictureWidth, kPictureHeight, QImage::Format_RGB32) {
+      : path_(path), file_(path), image_(kPictureWidth, kPictureHeight, QImage::Format_RGB32) {
     EnsureGuiApplication();
     canvas_.emplace(image_);
     PaintPlotGround(*canvas_, Rect(0, 0, kPictureWidth, kPictureHeight));
@@ -114,18 +115,24 @@ class TPictureFile {
   }
   TRunPicture& Picture() { return *picture_; }
 
-  /// Opens the file before the run, so that a file that cannot be written is told at once.
-  bool Open() { return file_.open(QIODevice::WriteOnly); }
-  bool IsOpen() const { return file_.isOpen(); }
-  bool Save() { return image_.save(&file_, "PNG") && file_.commit(); }
+  /// Prepares the file before the run, so that a file that cannot be written is told at once.
+  bool Open() { return file_.Open(); }
+  bool IsOpen() const { return file_.IsOpen(); }
+  bool Save() {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image_.save(&buffer, "PNG")) return false;
+    return file_.Commit(
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  }
   std::string Error() const {
-    return "swaylab-section: cannot write the picture '" + path_ +
-           "': " + file_.errorString().toStdString();
+    return "swaylab-section: cannot write the picture '" + path_ + "': " + file_.Error();
   }
 
  private:
   std::string path_;
-  QSaveFile file_;
+  TOutputFile file_;
   QImage image_;
   std::optional<TImageCanvas> canvas_;
   std::optional<TRunPicture> picture_;
@@ -146,6 +153,10 @@ int RunSectionTool(int argc, const char* const* argv, std::FILE* out, std::FILE*
     std::string_view arg = argv[i];
     if (arg == "--help") {
       PrintUsage(out);
+      if (std::fflush(out) != 0 || std::ferror(out)) {
+        std::fprintf(err, "swaylab-section: cannot write the usage: %s\n", std::strerror(errno));
+        return 1;
+      }
       return 0;
     }
     std::optional<std::string> value;
@@ -155,10 +166,11 @@ int RunSectionTool(int argc, const char* const* argv, std::FILE* out, std::FILE*
     }
     const TOption* option = FindOption(arg);
     const bool isPicture = arg == "--png";
-    if ((option == nullptr && !isPicture) || (!value && i + 1 >= argc)) {
+    const bool known = option != nullptr || isPicture;
+    if (!known || (!value && i + 1 >= argc)) {
       std::fprintf(err,
-                   option == nullptr ? "swaylab-section: unknown option '%s'\n"
-                                     : "swaylab-section: option '%s' needs a text\n",
+                   known ? "swaylab-section: option '%s' needs a text\n"
+                         : "swaylab-section: unknown option '%s'\n",
                    std::string(arg).c_str());
       PrintUsage(err);
       return 2;
@@ -168,6 +180,21 @@ int RunSectionTool(int argc, const char* const* argv, std::FILE* out, std::FILE*
       picturePath = std::move(text);
     else
       texts[static_cast<std::size_t>(option->Field)] = std::move(text);
+  }
+
+  if (picturePath) {
+    // The path is used byte for byte; a name that is no text in the file names' encoding
+    // would show up under another name in every file manager.
+    if (!IsValidUtf8(*picturePath)) {
+      std::fprintf(err, "swaylab-section: the picture's file name is not valid UTF-8\n");
+      return 2;
+    }
+    // Writing the picture over the rows would lose them.
+    if (IsSameFile(*picturePath, fileno(out))) {
+      std::fprintf(err, "swaylab-section: the picture '%s' is the file the rows are written to\n",
+                   picturePath->c_str());
+      return 2;
+    }
   }
 
   int status = 0;

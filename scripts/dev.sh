@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Swaylab, installing the Debian packages it needs first, then runs what is asked:
 #   scripts/dev.sh run     build, then start the program
-#   scripts/dev.sh test    build, then run every test
+#   scripts/dev.sh test    build, then run every test: the suite, the suite again under the
+#                          sanitizers, and each fuzz target for a bounded time
 #   scripts/dev.sh bench   build, then run the benchmarks
 set -euo pipefail
 
@@ -10,7 +11,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build"
 
 packages=(g++ cmake ninja-build libgtest-dev libbenchmark-dev qt6-base-dev fonts-wine
-          xvfb xdotool imagemagick)
+          xvfb xdotool imagemagick clang libclang-rt-14-dev)
 
 install_missing_packages() {
   local missing=()
@@ -32,6 +33,39 @@ build_all() {
   cmake --build "$build"
 }
 
+# The whole suite once more, built by clang under AddressSanitizer and UndefinedBehaviorSanitizer;
+# any finding stops the test that met it.
+sanitizer_build="$root/build-sanitize"
+run_sanitized_tests() {
+  CC=clang CXX=clang++ cmake -S "$root" -B "$sanitizer_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DSWAYLAB_SANITIZE=address,undefined -DSWAYLAB_BUILD_BENCHMARKS=OFF \
+    -DSWAYLAB_BUILD_FUZZERS=ON >/dev/null
+  # The build runs the test programs too, to list their tests.
+  export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
+  export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+  export LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0"
+  cmake --build "$sanitizer_build"
+  ctest --test-dir "$sanitizer_build" --output-on-failure -j "$(nproc)"
+}
+
+# Each fuzz target for a bounded time, from the seed corpus in the repository (copied, so that
+# what the fuzzer adds stays out of the tree).
+fuzz_seconds=${SWAYLAB_FUZZ_SECONDS:-15}
+run_fuzzers() {
+  local corpus
+  corpus=$(mktemp -d)
+  for target in fuzz_str_to_float fuzz_str_to_int fuzz_float_to_str fuzz_run; do
+    mkdir -p "$corpus/$target"
+    cp "$root/fuzz/corpus/$target/"* "$corpus/$target/" 2>/dev/null || true
+    echo "Fuzzing $target for ${fuzz_seconds} s"
+    "$sanitizer_build/fuzz/$target" -max_total_time="$fuzz_seconds" -print_final_stats=0 \
+      "$corpus/$target" 2>"$corpus/$target.log" ||
+      { tail -n 40 "$corpus/$target.log"; rm -rf "$corpus"; return 1; }
+    tail -n 1 "$corpus/$target.log"
+  done
+  rm -rf "$corpus"
+}
+
 case "$command" in
   run | test | bench) ;;
   *)
@@ -44,7 +78,11 @@ install_missing_packages
 build_all
 case "$command" in
   run) exec "$build/app/swaylab" "${@:2}" ;;
-  test) ctest --test-dir "$build" --output-on-failure -j "$(nproc)" ;;
+  test)
+    ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+    run_sanitized_tests
+    run_fuzzers
+    ;;
   bench)
     "$build/bench/swaylab_bench_run"
     QT_QPA_PLATFORM=offscreen "$build/bench/swaylab_bench_window"

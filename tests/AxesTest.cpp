@@ -196,6 +196,23 @@ TEST_F(AxesPixels, SecondDrawingChangesNoPixel) {
   EXPECT_EQ(image_, once);
 }
 
+TEST_F(AxesPixels, LabelsNearTheEdgeOfThePlaneClipWithoutOverflow) {
+  // Scales that put the vertical labels next to the 32-bit limits.
+  for (const double scale : {24147737.879022878, -7480722.662342343}) {
+    PaintPlotGround(canvas_, Rect(0, 0, 782, 660));
+    DrawAxes(canvas_, scale);
+    EXPECT_EQ(At(100, 333), kRed) << scale;
+    EXPECT_EQ(At(391, 100), kRed) << scale;
+  }
+  const QImage before = image_.copy();
+  canvas_.TextOut(2147483647 - 3, 2147483647 - 3, "-3");
+  EXPECT_EQ(image_, before);
+  canvas_.TextOut(-2147483647 - 1, -2147483647 - 1, "Angle (rad)");
+  EXPECT_EQ(image_, before);
+  EXPECT_GT(canvas_.PenX(), -2147483647 - 1);  // the cell's right end, well inside the plane
+  EXPECT_EQ(canvas_.PenY(), -2147483647 - 1);
+}
+
 TEST_F(AxesPixels, FrameHasAThinBlackOutline) {
   EXPECT_EQ(At(13, 24), kBlack);
   EXPECT_EQ(At(768, 640), kBlack);

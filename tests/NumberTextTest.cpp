@@ -81,8 +81,9 @@ TEST_F(NumberText, StrToIntAcceptsDecimalAndHexForms) {
 }
 
 TEST_F(NumberText, StrToIntRejectsWithTheUntrimmedText) {
-  for (const char* text : {"", "1.5", "2000 ", "1e3", "2147483648", "-2147483649", "$", "0x",
-                           "$123456789", "12a", "- 5", "99999999999999999999"}) {
+  for (const char* text :
+       {"", "1.5", "2000 ", "1e3", "2147483648", "-2147483649", "$", "0x", "$123456789",
+        "$10000000000000000", "0xFFFFFFFFFFFFFFFFFFFF", "12a", "- 5", "99999999999999999999"}) {
     try {
       StrToInt(text);
       ADD_FAILURE() << "accepted '" << text << "'";

@@ -29,6 +29,7 @@ class TRecordingRunView : public TRunView {
     ProgressMaximum = maximum;
   }
   void SetProgress(int position) override { ProgressValues.push_back(position); }
+  std::int64_t ProgressHeartbeat() const override { return Heartbeat; }
   void PlotPoint(std::int32_t x, std::int32_t y, std::int32_t size) override {
     Points.push_back({x, y, size});
   }
@@ -37,6 +38,7 @@ class TRecordingRunView : public TRunView {
   struct TPoint {
     std::int32_t X, Y, Size;
   };
+  std::int64_t Heartbeat = 0;  // 1: a progress report at every step
   mutable std::vector<TParameterField> FieldsRead;
   std::vector<double> AxesDrawn;
   int ProgressMinimum = -1, ProgressMaximum = -1;

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/SectionTool.h"
@@ -79,13 +85,21 @@ TEST(SectionTool, ConversionErrorsUseTheErrorBoxText) {
 }
 
 TEST(SectionTool, BadUsageExitsWithTwo) {
-  for (const auto& args :
-       std::vector<std::vector<const char*>>{{"--bogus"}, {"--steps"}, {"steps"}}) {
+  const std::pair<std::vector<const char*>, const char*> cases[] = {
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"steps"}, "unknown option 'steps'"},
+      {{"--steps"}, "option '--steps' needs a text"},
+      {{"--png"}, "option '--png' needs a text"},
+      {{"--png", "bad-\xff-name.png"}, "the picture's file name is not valid UTF-8"},
+  };
+  for (const auto& [args, message] : cases) {
     const TToolResult r = RunTool(args);
-    EXPECT_EQ(r.Status, 2);
-    EXPECT_NE(r.Err.find("Usage: swaylab-section"), std::string::npos);
+    EXPECT_EQ(r.Status, 2) << message;
+    EXPECT_NE(r.Err.find(message), std::string::npos) << r.Err;
     EXPECT_EQ(r.Out, "");
   }
+  EXPECT_FALSE(QFileInfo::exists("bad-\xff-name.png")) << "nor under another name:";
+  EXPECT_TRUE(QDir().entryList({"bad-*"}).isEmpty());
 }
 
 TEST(SectionTool, HelpListsEveryOption) {
@@ -136,13 +150,88 @@ TEST(SectionTool, PictureShowsWhatWasDrawnBeforeAFault) {
   EXPECT_EQ(image.pixel(100, 333) & 0xFFFFFF, 0xFF0000u);  // the first drawing of the axes
 }
 
-TEST(SectionTool, AnUnwritablePictureFailsButKeepsTheRows) {
-  const TToolResult r =
-      RunTool({"--steps", "3000", "--skip", "0", "--png", "/nonexistent-folder/x.png"});
-  EXPECT_EQ(r.Status, 1);
-  EXPECT_NE(r.Err.find("cannot write the picture '/nonexistent-folder/x.png'"), std::string::npos)
-      << r.Err;
-  EXPECT_EQ(Lines(r.Out).size(), 22u);
+TEST(SectionTool, AnUnwritablePictureFailsWithItsReasonButKeepsTheRows) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/nonexistent-folder/x.png", "No such file or directory"},
+      {"/dev/full", "No space left on device"},
+      {"/", "Is a directory"},
+  };
+  for (const auto& [path, reason] : cases) {
+    const TToolResult r = RunTool({"--steps", "3000", "--skip", "0", "--png", path});
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_NE(r.Err.find("cannot write the picture '" + std::string(path) + "': " + reason),
+              std::string::npos)
+        << r.Err;
+    EXPECT_EQ(Lines(r.Out).size(), 22u);
+  }
+}
+
+TEST(SectionTool, APictureIntoAPipeOrDeviceLeavesItWhatItIs) {
+  QTemporaryDir dir;
+  const std::string fifo = dir.filePath("pipe").toStdString();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::string received;
+  std::thread reader([&] {
+    std::FILE* in = std::fopen(fifo.c_str(), "rb");
+    if (in != nullptr) received = ReadAll(in);
+  });
+  const TToolResult toPipe = RunTool({"--steps", "100", "--png", fifo.c_str()});
+  reader.join();
+  EXPECT_EQ(toPipe.Status, 0) << toPipe.Err;
+  EXPECT_EQ(received.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  EXPECT_EQ(QImage::fromData(QByteArray::fromStdString(received)).size(), QSize(782, 660));
+  struct stat info;
+  ASSERT_EQ(stat(fifo.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+
+  const TToolResult toNull = RunTool({"--steps", "100", "--png", "/dev/null"});
+  EXPECT_EQ(toNull.Status, 0) << toNull.Err;
+  ASSERT_EQ(stat("/dev/null", &info), 0);
+  EXPECT_TRUE(S_ISCHR(info.st_mode));
+}
+
+TEST(SectionTool, APictureThroughALinkReplacesItsTargetAndKeepsTheLink) {
+  QTemporaryDir dir;
+  const QString target = dir.filePath("target.png"), link = dir.filePath("link.png");
+  QFile old(target);
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write("old");
+  old.close();
+  ASSERT_TRUE(old.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+  ASSERT_TRUE(QFile::link(target, link));
+  const TToolResult r = RunTool({"--steps", "100", "--png", link.toUtf8().constData()});
+  EXPECT_EQ(r.Status, 0) << r.Err;
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_EQ(QImage(target).size(), QSize(782, 660));
+  struct stat info;
+  ASSERT_EQ(stat(target.toUtf8().constData(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);  // the file keeps its permissions
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);  // no leftovers
+}
+
+TEST(SectionTool, APictureOverTheRowsIsRefusedBeforeTheRun) {
+  QTemporaryDir dir;
+  const std::string rows = dir.filePath("rows.csv").toStdString();
+  std::FILE* out = std::fopen(rows.c_str(), "w+");
+  ASSERT_NE(out, nullptr);
+  std::FILE* err = std::tmpfile();
+  const std::string byDescriptor = "/proc/self/fd/" + std::to_string(fileno(out));
+  for (const std::string& path : {rows, byDescriptor}) {
+    const char* args[] = {"swaylab-section", "--steps", "3000", "--png", path.c_str()};
+    EXPECT_EQ(RunSectionTool(5, args, out, err), 2) << path;
+  }
+  EXPECT_NE(ReadAll(err).find("is the file the rows are written to"), std::string::npos);
+  EXPECT_EQ(ReadAll(out), "");
+}
+
+TEST(SectionTool, AnUnwritableUsageIsAnError) {
+  std::FILE* out = std::fopen("/dev/full", "w");
+  if (out == nullptr) GTEST_SKIP() << "no /dev/full";
+  std::FILE* err = std::tmpfile();
+  const char* args[] = {"swaylab-section", "--help"};
+  EXPECT_EQ(RunSectionTool(2, args, out, err), 1);
+  std::fclose(out);
+  EXPECT_EQ(ReadAll(err), "swaylab-section: cannot write the usage: No space left on device\n");
 }
 
 TEST(SectionTool, AnUnwritableOutputIsAnError) {

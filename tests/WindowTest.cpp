@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/Form1.h"
 #include "app/WindowDesign.h"
@@ -168,6 +169,25 @@ TEST_F(Window, PlotSurvivesRepaintsAndResizing) {
   EXPECT_EQ(Screen(481, 363), kBlack);
   EXPECT_EQ(Screen(100, 333), kRed);
   EXPECT_EQ(Screen(1200, 850), kMaroon);
+}
+
+TEST_F(Window, GrowingDuringARunKeepsDrawingIntoTheLargerPlot) {
+  Edit(F::TotalSteps)->setText("400000");
+  std::vector<QSize> sizes = {{1600, 1300}, {2400, 1800}};
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    if (!form_->IsRunning() || sizes.empty()) return;
+    form_->resize(sizes.front());
+    sizes.erase(sizes.begin());
+  });
+  timer.start(1);
+  EXPECT_EQ(Click("Button3").Count, 0);
+  EXPECT_TRUE(sizes.empty());  // both sizes came during the run
+  EXPECT_GE(form_->Plot().width(), 2400);
+  EXPECT_EQ(Pixel(481, 363), kBlack);  // drawn before or after the growth, still there
+  EXPECT_EQ(Pixel(100, 333), kRed);
+  EXPECT_EQ(Pixel(2000, 1500), kMaroon);
+  EXPECT_EQ(Screen(481, 363), kBlack);
 }
 
 TEST_F(Window, ClearWipesTheDrawingAndKeepsTheControls) {

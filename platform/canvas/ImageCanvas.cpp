@@ -124,16 +124,27 @@ void TImageCanvas::TextOut(std::int32_t x, std::int32_t y, std::string_view text
   const QString qtext = QString::fromUtf8(text.data(), static_cast<int>(text.size()));
   const QFontMetrics metrics(qfont_);
   const int width = metrics.horizontalAdvance(qtext);
-  FillRect(Rect(x, y, x + width, y + metrics.height()));
-  QPainter painter(&image_);
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  painter.setRenderHint(QPainter::TextAntialiasing, false);
-  painter.setFont(qfont_);
-  painter.setPen(QColor(ToRgb(font_.Color)));
-  // Keep the text inside its cell, as the opaque box promises.
-  painter.setClipRect(QRect(x, y, width, metrics.height()));
-  painter.drawText(x, y + metrics.ascent(), qtext);
-  MoveTo(x + width, y);
+  const int height = metrics.height();
+  // The cell may lie anywhere in the 32-bit plane (a large scale puts labels far away): its
+  // edges are worked out in 64 bits and only a cell that meets the image is painted.
+  const std::int64_t left = x, top = y, right = left + width, bottom = top + height;
+  if (right > 0 && bottom > 0 && left < image_.width() && top < image_.height()) {
+    const TRect cell =
+        Rect(x, y, static_cast<std::int32_t>(right), static_cast<std::int32_t>(bottom));
+    FillRect(cell);
+    QPainter painter(&image_);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setFont(qfont_);
+    painter.setPen(QColor(ToRgb(font_.Color)));
+    // Keep the text inside its cell, as the opaque box promises.
+    painter.setClipRect(QRect(x, y, width, height));
+    painter.drawText(x, y + metrics.ascent(), qtext);
+  }
+  // The pen's x is a 32-bit coordinate: past the edge of the plane it wraps around.
+  MoveTo(
+      static_cast<std::int32_t>(static_cast<std::uint32_t>(x) + static_cast<std::uint32_t>(width)),
+      y);
 }
 
 void TImageCanvas::FillRect(const TRect& rect) {

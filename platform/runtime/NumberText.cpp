@@ -108,8 +108,10 @@ std::int32_t StrToInt(std::string_view text) {
        (text[pos] == '0' && pos + 1 < end && (text[pos + 1] == 'x' || text[pos + 1] == 'X')))) {
     pos += text[pos] == '0' ? 2 : 1;
     const std::size_t first = pos;
-    while (pos < end && HexDigitValue(text[pos]) >= 0)
-      magnitude = magnitude * 16 + HexDigitValue(text[pos++]);
+    // Only the first eight digits are accumulated: a longer text is refused below, and
+    // accumulating it would overflow.
+    for (; pos < end && HexDigitValue(text[pos]) >= 0; ++pos)
+      if (pos - first < 8) magnitude = magnitude * 16 + HexDigitValue(text[pos]);
     const std::size_t count = pos - first;
     if (count == 0 || count > 8 || pos != end) ThrowNotInteger(text);
     // Eight hexadecimal digits are the 32 bits of the value: $FFFFFFFF is -1.

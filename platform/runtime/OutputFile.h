@@ -1,0 +1,48 @@
+/// \brief Writing a whole file without losing what the path named before.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace swaylab {
+
+/// A file written in one go. A regular file, or a path that does not exist yet, is written to a
+/// temporary file in the same folder and renamed over the target only once it is complete, so a
+/// failed write leaves the old file as it was; a link is followed and kept. Anything else the
+/// path names (a pipe, a device, a terminal) is written directly and stays what it is. Every
+/// failure is told with the system's own reason.
+class TOutputFile {
+ public:
+  explicit TOutputFile(std::string path) : path_(std::move(path)) {}
+  ~TOutputFile();
+  TOutputFile(const TOutputFile&) = delete;
+  TOutputFile& operator=(const TOutputFile&) = delete;
+
+  /// Prepares the write (creates the temporary file, or opens the special file), so that a
+  /// path that cannot be written is known before the work that fills it.
+  bool Open();
+  bool IsOpen() const { return fd_ >= 0; }
+  /// Writes all the bytes and, for a regular file, puts the file in place.
+  bool Commit(std::string_view bytes);
+  /// Why the last step failed, as the system says it ("No space left on device").
+  const std::string& Error() const { return error_; }
+
+ private:
+  bool Fail(int error);
+  void Discard();
+
+  std::string path_;
+  std::string target_;     // where the finished file goes (a link's target)
+  std::string temporary_;  // empty when written directly
+  int fd_ = -1;
+  std::string error_;
+};
+
+/// True when `path` names the file that the descriptor `fd` has open (the same device and
+/// inode), such as "/dev/stdout" or the file that standard output goes to.
+bool IsSameFile(const std::string& path, int fd);
+
+/// True when the bytes are valid UTF-8, the encoding of file names here.
+bool IsValidUtf8(std::string_view text);
+
+}  // namespace swaylab

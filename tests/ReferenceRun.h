@@ -1,0 +1,22 @@
+/// \brief A run written out plainly, step by step, with every operation in its stated order and
+/// none of the shortcuts of the real loop: the reference that the real run must match exactly.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "sim/RunView.h"
+
+namespace swaylab::test {
+
+struct TReferenceOutcome {
+  std::vector<int> Progress;  // the progress value of every step that got that far
+  std::vector<TSectionStep> SectionSteps;
+  std::string Fault;  // the message of the fault that ended the run, empty when none
+};
+
+/// Runs the parameters read from `source` without drawing: the step, the progress, the pixel
+/// mapping and the section test at every step, each exactly as written.
+TReferenceOutcome RunReference(const TParameterSource& source);
+
+}  // namespace swaylab::test
