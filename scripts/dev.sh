@@ -58,7 +58,7 @@ run_fuzzers() {
     mkdir -p "$corpus/$target"
     cp "$root/fuzz/corpus/$target/"* "$corpus/$target/" 2>/dev/null || true
     echo "Fuzzing $target for ${fuzz_seconds} s"
-    "$sanitizer_build/fuzz/$target" -max_total_time="$fuzz_seconds" -print_final_stats=0 \
+    "$sanitizer_build/fuzz/$target" -max_total_time="$fuzz_seconds" -artifact_prefix="$corpus/" \
       "$corpus/$target" 2>"$corpus/$target.log" ||
       { tail -n 40 "$corpus/$target.log"; rm -rf "$corpus"; return 1; }
     tail -n 1 "$corpus/$target.log"

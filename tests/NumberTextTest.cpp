@@ -120,6 +120,8 @@ TEST_F(NumberText, FloatToStrWritesFifteenDigitsInGeneralFormat) {
       {static_cast<double>(0.1), "0.1"},
       {-0.310950947754091L, "-0.310950947754091"},
       {0.99999999999999995L, "1"},
+      // Eighteen digits first (...1114|9962 becomes ...111500), then half up on the sixteenth.
+      {-0.0001000165939331115, "-0.000100016593933112"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(FloatToStr(c.Value), c.Text) << static_cast<double>(c.Value);
