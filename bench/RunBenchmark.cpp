@@ -1,5 +1,9 @@
-// Times the default run headless against a bare loop of the two x87 instructions that every
-// step needs (a dependent fsin and an fcos), over the same number of steps.
+// Times the default run against the floors of its two parts, side by side in one process:
+// - the chain: angle -> fsin -> angular velocity -> angle, one dependent fsin per step;
+// - the drive: the phase's running sum and one fcos per step;
+// - the bare loop of one dependent fsin and one fcos per step, both on one core.
+// The run takes the drive's cosines from a second thread when it may; its one-thread loop is
+// timed too.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -13,12 +17,51 @@
 namespace {
 
 constexpr long kDefaultSteps = 20000001;  // TotalSteps + 1
+constexpr long double h = 0.0001;
 
-void BM_DefaultRunHeadless(benchmark::State& state) {
+void BM_DefaultRun(benchmark::State& state) {
   for (auto _ : state) {
     swaylab::TCountingRunView view;
     swaylab::RunSimulation(view);
     benchmark::DoNotOptimize(view.SectionSteps);
+  }
+}
+
+void BM_DefaultRunOneThread(benchmark::State& state) {
+  for (auto _ : state) {
+    swaylab::TCountingRunView view;
+    swaylab::RunSimulation(view, swaylab::TDriveThread::Never);
+    benchmark::DoNotOptimize(view.SectionSteps);
+  }
+}
+
+/// The stepper's dependent chain with a constant drive: what no second thread can shorten.
+void BM_SineChain(benchmark::State& state) {
+  for (auto _ : state) {
+    double theta = 1.0, omega = 1.00001;
+    const long double damping = h / 2.0L, force = 0.5L * h;
+    for (long i = 0; i < kDefaultSteps; ++i) {
+      const long double omegaOld = omega;
+      theta = static_cast<double>(theta + h * omegaOld);
+      const long double partial = (omegaOld - damping * omegaOld) - swaylab::SinInRange(theta) * h;
+      omega = static_cast<double>(force + partial);
+    }
+    benchmark::DoNotOptimize(theta);
+    benchmark::DoNotOptimize(omega);
+  }
+}
+
+/// The drive alone: the phase's running sum and its fcos.
+void BM_CosineOnly(benchmark::State& state) {
+  for (auto _ : state) {
+    double phase = 0;
+    long double sum = 0;
+    const long double advance = h * 0.6666666L;
+    for (long i = 0; i < kDefaultSteps; ++i) {
+      phase = static_cast<double>(phase + advance);
+      sum += swaylab::CosInRange(phase);
+    }
+    benchmark::DoNotOptimize(sum);
   }
 }
 
@@ -37,7 +80,10 @@ void BM_BareTrigLoop(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_DefaultRunHeadless)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(3);
+BENCHMARK(BM_DefaultRun)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(3);
+BENCHMARK(BM_DefaultRunOneThread)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(3);
+BENCHMARK(BM_SineChain)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(3);
+BENCHMARK(BM_CosineOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(3);
 BENCHMARK(BM_BareTrigLoop)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(3);
 
 }  // namespace
@@ -47,7 +93,11 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   swaylab::TRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio("default run headless / bare fsin+fcos loop", "BM_DefaultRunHeadless",
+  reporter.PrintRatio("default run / fsin chain", "BM_DefaultRun", "BM_SineChain");
+  reporter.PrintRatio("default run / fcos-only loop", "BM_DefaultRun", "BM_CosineOnly");
+  reporter.PrintRatio("default run / its one-thread loop", "BM_DefaultRun",
+                      "BM_DefaultRunOneThread");
+  reporter.PrintRatio("one-thread loop / bare fsin+fcos loop", "BM_DefaultRunOneThread",
                       "BM_BareTrigLoop");
   benchmark::Shutdown();
   return 0;

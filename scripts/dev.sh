@@ -2,7 +2,8 @@
 # Builds Swaylab, installing the Debian packages it needs first, then runs what is asked:
 #   scripts/dev.sh run     build, then start the program
 #   scripts/dev.sh test    build, then run every test: the suite, the suite again under the
-#                          sanitizers, and each fuzz target for a bounded time
+#                          address and undefined-behaviour sanitizers, the threaded run under
+#                          the thread sanitizer, and each fuzz target for a bounded time
 #   scripts/dev.sh bench   build, then run the benchmarks
 set -euo pipefail
 
@@ -48,6 +49,19 @@ run_sanitized_tests() {
   ctest --test-dir "$sanitizer_build" --output-on-failure -j "$(nproc)"
 }
 
+# The run with its second thread under ThreadSanitizer: the core's tests that start the drive's
+# thread (Qt stays out, as its libraries are not built for the sanitizer).
+thread_sanitizer_build="$root/build-tsan"
+run_thread_sanitized_tests() {
+  CC=clang CXX=clang++ cmake -S "$root" -B "$thread_sanitizer_build" -G Ninja \
+    -DCMAKE_BUILD_TYPE=Release -DSWAYLAB_SANITIZE=thread -DSWAYLAB_BUILD_WINDOW=OFF \
+    -DSWAYLAB_BUILD_BENCHMARKS=OFF >/dev/null
+  TSAN_OPTIONS=halt_on_error=1 cmake --build "$thread_sanitizer_build" --target swaylab_core_tests
+  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+    "$thread_sanitizer_build/tests/swaylab_core_tests" --gtest_brief=1 \
+    --gtest_filter='DriveThread*:DriveThreads/*'
+}
+
 # Each fuzz target for a bounded time, from the seed corpus in the repository (copied, so that
 # what the fuzzer adds stays out of the tree).
 fuzz_seconds=${SWAYLAB_FUZZ_SECONDS:-15}
@@ -81,6 +95,7 @@ case "$command" in
   test)
     ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
     run_sanitized_tests
+    run_thread_sanitized_tests
     run_fuzzers
     ;;
   bench)

@@ -31,6 +31,28 @@ struct TStepConstants {
   long double ForcePerStep;    // g * h
 };
 
+/// Below this magnitude an argument is finite and inside the range of fsin and fcos.
+inline constexpr double kFastArgumentLimit = 0x1p63;
+
+/// One step exactly as specified, with every check in place, given this step's drive phase
+/// (formed ahead as double(DrivePhase + h * omegaD)) and its cosine:
+/// 1. DrivePhase := the phase;  2. omegaOld := Omega;  3. Theta := Theta + h * omegaOld;
+/// 4. partial := (omegaOld - (h / q) * omegaOld) - sin(Theta) * h;
+/// 5. Omega := cos(DrivePhase) * (g * h) + partial.
+/// The faults come in the order of those operations.
+inline void CheckedStepWithDrive(TPendulumState& state, const TStepConstants& constants,
+                                 double phase, long double driveCosine) {
+  constexpr long double h = StepSize;
+  if (!std::isfinite(phase)) throw EOverflow();  // the phase's sum did not fit a double
+  state.DrivePhase = phase;
+  const long double omegaOld = state.Omega;
+  state.Theta = StoreDouble(state.Theta + h * omegaOld);
+  if (constants.ZeroQuality) throw EZeroDivide();
+  const long double partial =
+      (omegaOld - constants.DampingPerStep * omegaOld) - Sin(state.Theta) * h;
+  state.Omega = StoreDouble(driveCosine * constants.ForcePerStep + partial);
+}
+
 /// Advances a pendulum step by step. Every expression is evaluated in extended precision and
 /// each field is rounded to double when stored; the order and grouping fix the trajectory bit
 /// for bit.
@@ -77,40 +99,13 @@ class TPendulumStepper {
     state_.Omega = omega;
   }
 
-  /// The step exactly as specified, with every check in place:
-  /// 1. DrivePhase := DrivePhase + h * omegaD;  2. omegaOld := Omega;
-  /// 3. Theta := Theta + h * omegaOld;  4. partial := (omegaOld - (h / q) * omegaOld) - sin(Theta)
-  /// * h;
-  /// 5. Omega := cos(DrivePhase) * (g * h) + partial.
+  /// The step exactly as specified, with every check in place (see CheckedStepWithDrive).
   void CheckedStep() {
-    constexpr long double h = StepSize;
-    if (!std::isfinite(nextPhase_)) throw EOverflow();  // the phase formed one step ahead
-    state_.DrivePhase = nextPhase_;
-    const long double driveCosine = nextCosine_;
+    CheckedStepWithDrive(state_, constants_, nextPhase_, nextCosine_);
     PrepareDrive();
-    const long double omegaOld = state_.Omega;
-    state_.Theta = StoreDouble(state_.Theta + h * omegaOld);
-    if (constants_.ZeroQuality) throw EZeroDivide();
-    const long double partial =
-        (omegaOld - constants_.DampingPerStep * omegaOld) - Sin(state_.Theta) * h;
-    state_.Omega = StoreDouble(driveCosine * constants_.ForcePerStep + partial);
   }
 
  private:
-  /// Below this magnitude both arguments are finite and inside the range of fsin and fcos.
-  static constexpr double kFastArgumentLimit = 0x1p63;
-
-  static long double SinInRange(double x) {
-    long double result;
-    asm("fsin" : "=t"(result) : "0"(static_cast<long double>(x)));
-    return result;
-  }
-  static long double CosInRange(double x) {
-    long double result;
-    asm("fcos" : "=t"(result) : "0"(static_cast<long double>(x)));
-    return result;
-  }
-
   /// Forms the next step's phase (its overflow is raised when that step stores it) and cosine.
   void PrepareDrive() {
     nextPhase_ = static_cast<double>(state_.DrivePhase + constants_.PhaseAdvance);

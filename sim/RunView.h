@@ -29,6 +29,9 @@ class TRunView : public TParameterSource {
   /// ProgressHeartbeat() steps when that is positive.
   virtual void SetProgress(int position) = 0;
   virtual std::int64_t ProgressHeartbeat() const { return 0; }
+  /// Asked right after every SetProgress: true ends the run at this step, leaving everything
+  /// as it is (the axes are not drawn again).
+  virtual bool StopRequested() const { return false; }
   /// Fills the square of a section point with the black brush.
   virtual void PlotPoint(std::int32_t pixelX, std::int32_t pixelY, std::int32_t pixelSize) = 0;
   /// Shows time, angular velocity and angle of a section step, in that order.

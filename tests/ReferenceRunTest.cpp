@@ -45,14 +45,17 @@ const TRunCase kRuns[] = {
     {"bad text", {{F::SkippedSteps, "1.5"}}},
 };
 
-TEST(ReferenceRun, RealRunMatchesThePlainRunRowForRowAndFaultForFault) {
+/// The run with the drive's cosines from this thread or from a second one.
+class ReferenceRun : public ::testing::TestWithParam<TDriveThread> {};
+
+TEST_P(ReferenceRun, RealRunMatchesThePlainRunRowForRowAndFaultForFault) {
   for (const auto& c : kRuns) {
     test::TRecordingRunView view;
     view.Heartbeat = 1;
     for (const auto& [field, text] : c.Fields) view.Set(field, text);
     std::string fault;
     try {
-      RunSimulation(view);
+      RunSimulation(view, GetParam());
     } catch (const ERuntimeError& error) {
       fault = error.what();
     }
@@ -66,6 +69,12 @@ TEST(ReferenceRun, RealRunMatchesThePlainRunRowForRowAndFaultForFault) {
           << c.Name << ", row " << i;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(DriveThreads, ReferenceRun,
+                         ::testing::Values(TDriveThread::Never, TDriveThread::Always),
+                         [](const auto& info) {
+                           return info.param == TDriveThread::Never ? "OneThread" : "TwoThreads";
+                         });
 
 }  // namespace
 }  // namespace swaylab

@@ -53,6 +53,19 @@ inline long double Cos(double x) {
   return result;
 }
 
+/// fsin and fcos for an argument known to lie within their range (below 2^63 in magnitude),
+/// without the test: for the stepper's hot loop, which tests its arguments once per step.
+inline long double SinInRange(double x) {
+  long double result;
+  asm("fsin" : "=t"(result) : "0"(static_cast<long double>(x)));
+  return result;
+}
+inline long double CosInRange(double x) {
+  long double result;
+  asm("fcos" : "=t"(result) : "0"(static_cast<long double>(x)));
+  return result;
+}
+
 /// Rounds to an integral value under the x87 control word (nearest, ties to even).
 inline long double RoundIntegral(long double x) {
   long double result;
