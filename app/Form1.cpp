@@ -1,17 +1,32 @@
 #include "Form1.h"
 
+#include <QBuffer>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QShortcut>
 #include <map>
 
 #include "FormRunView.h"
+#include "Presets.h"
+#include "StartPoint.h"
 #include "WindowDesign.h"
 #include "platform/runtime/NumberText.h"
+#include "platform/runtime/OutputFile.h"
 #include "platform/window/ErrorBox.h"
 #include "platform/window/InputBlocker.h"
 #include "plot/PlotFrame.h"
@@ -59,6 +74,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   EnsurePlotCovers(kMinimumPlotSize);
   CreateControls();
   SetTabOrder();
+  CreateActions();
+  lastSaveFolder_ = QDir::homePath();
+  askSavePath_ = [this](const QString& caption, const QString& proposed, const QString& filter) {
+    return QFileDialog::getSaveFileName(this, caption, proposed, filter);
+  };
 }
 
 TForm1::~TForm1() = default;
@@ -66,6 +86,7 @@ TForm1::~TForm1() = default;
 void TForm1::CreateControls() {
   for (const auto& row : kParameterRows) {
     auto* edit = new QLineEdit(this);
+    edit->installEventFilter(this);
     edit->setObjectName(ToQString(row.EditName));
     edit->setGeometry(kFieldLeft, row.Top, kFieldWidth, kFieldHeight);
     // The design's texts, written with the user's decimal separator so that they convert.
@@ -76,6 +97,7 @@ void TForm1::CreateControls() {
       {"MaskEdit1", 0}, {"MaskEdit2", 1}, {"MaskEdit3", 2}};
   for (const auto& row : kReadoutRows) {
     auto* readout = new QLineEdit(this);
+    readout->installEventFilter(this);
     readout->setObjectName(ToQString(row.Name));
     readout->setGeometry(kFieldLeft, row.Top, kFieldWidth, kFieldHeight);
     readout->setFont(ToQFont(ReadoutFont()));
@@ -109,6 +131,27 @@ void TForm1::CreateControls() {
   progressBar_->setRange(0, 100);
   progressBar_->setValue(0);
   progressBar_->setTextVisible(false);
+}
+
+void TForm1::CreateActions() {
+  plotMenu_ = new QMenu(this);
+  const auto addKeyedAction = [this](const QString& text, const QKeySequence& keys,
+                                     void (TForm1::*slot)()) {
+    QAction* action = plotMenu_->addAction(text, this, slot);
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    QWidget::addAction(action);  // the keys work anywhere in the window, not only in the menu
+    return action;
+  };
+  addKeyedAction(QStringLiteral("Save picture…"), QKeySequence(Qt::CTRL | Qt::Key_S),
+                 &TForm1::SavePicture);
+  addKeyedAction(QStringLiteral("Save section as CSV…"),
+                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &TForm1::SaveSectionCsv);
+  addKeyedAction(QStringLiteral("Copy picture"), QKeySequence(Qt::CTRL | Qt::Key_C),
+                 &TForm1::CopyPicture);
+  QMenu* presets = plotMenu_->addMenu(QStringLiteral("Presets"));
+  for (std::size_t i = 0; i < kPresets.size(); ++i)
+    presets->addAction(ToQString(kPresets[i].Name), this, [this, i] { ApplyPreset(i); });
 }
 
 void TForm1::SetTabOrder() {
@@ -156,6 +199,7 @@ void TForm1::PaintGround(const QRect& area) {
   PaintPlotFrame(*canvas_);
   QPainter painter(&plot_);
   for (const auto& label : kDesignLabels) PaintLabel(painter, label);
+  PaintLabel(painter, kHintLabel);
   canvas_->SetFont(WindowFont());
 }
 
@@ -169,10 +213,13 @@ void TForm1::resizeEvent(QResizeEvent*) { EnsurePlotCovers(size()); }
 void TForm1::Button3Click() {
   if (running_) return;
   running_ = true;
+  stopRequested_ = exitAfterRun_ = false;
+  rows_.Clear();
   QString error;
   {
-    const TInputBlocker blocker;
-    TFormRunView view(*this);
+    const TInputBlocker blocker(
+        [this](QObject* receiver, const QEvent& event) { OnInputDuringRun(receiver, event); });
+    TFormRunView view(*this, rows_);
     try {
       RunSimulation(view);
     } catch (const std::exception& fault) {
@@ -181,7 +228,70 @@ void TForm1::Button3Click() {
     view.Finish();
   }
   running_ = false;
+  if (exitAfterRun_) {
+    Button4Click();
+    return;
+  }
   if (!error.isNull()) ShowErrorBox(this, error.toStdString());
+}
+
+void TForm1::OnInputDuringRun(QObject* receiver, const QEvent& event) {
+  if (event.type() == QEvent::KeyPress &&
+      static_cast<const QKeyEvent&>(event).key() == Qt::Key_Escape) {
+    stopRequested_ = true;
+  } else if (event.type() == QEvent::MouseButtonRelease && receiver == exitButton_ &&
+             static_cast<const QMouseEvent&>(event).button() == Qt::LeftButton &&
+             exitButton_->rect().contains(
+                 static_cast<const QMouseEvent&>(event).position().toPoint())) {
+    stopRequested_ = exitAfterRun_ = true;
+  } else if (event.type() == QEvent::Close && receiver == this) {
+    stopRequested_ = exitAfterRun_ = true;
+  }
+}
+
+void TForm1::mousePressEvent(QMouseEvent* event) {
+  const QPoint point = event->position().toPoint();
+  if (event->button() == Qt::LeftButton && InPlotFrame(point.x(), point.y()))
+    StartFromPoint(point.x(), point.y());
+  QWidget::mousePressEvent(event);
+}
+
+void TForm1::StartFromPoint(int x, int y) {
+  const TStartPointTexts texts =
+      StartPointTexts(x, y, ParameterEdit(TParameterField::VerticalScale)->text().toStdString());
+  ParameterEdit(TParameterField::ThetaStart)->setText(QString::fromStdString(texts.Theta));
+  if (texts.Omega)
+    ParameterEdit(TParameterField::OmegaStart)->setText(QString::fromStdString(*texts.Omega));
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent* event) {
+  if (!InPlotFrame(event->pos().x(), event->pos().y())) return;
+  plotMenu_->popup(event->globalPos());
+}
+
+void TForm1::ApplyPreset(std::size_t index) {
+  const auto texts = PresetTexts(kPresets.at(index));
+  for (const auto& info : kParameterFields)
+    ParameterEdit(info.Field)
+        ->setText(QString::fromStdString(texts[static_cast<std::size_t>(info.Field)]));
+}
+
+QImage TForm1::PlotPicture() const {
+  return plot_.copy(0, 0, kPlotPictureWidth, kPlotPictureHeight);
+}
+
+void TForm1::CopyPicture() { QGuiApplication::clipboard()->setImage(PlotPicture()); }
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  // Ctrl+C in a field with selected text copies the text, as everywhere; without a selection
+  // the key is left to Copy picture.
+  if (event->type() == QEvent::ShortcutOverride) {
+    const auto* edit = qobject_cast<QLineEdit*>(watched);
+    if (edit != nullptr && !edit->hasSelectedText() &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy))
+      return true;
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void TForm1::Button4Click() { QCoreApplication::quit(); }
@@ -189,6 +299,43 @@ void TForm1::Button4Click() { QCoreApplication::quit(); }
 void TForm1::Button5Click() {
   PaintGround(plot_.rect());
   update();
+}
+
+void TForm1::SaveFile(const QString& caption, const QString& name, const QString& filter,
+                      const std::function<std::string(TOutputFile&)>& write) {
+  const QString path = askSavePath_(caption, QDir(lastSaveFolder_).filePath(name), filter);
+  if (path.isEmpty()) return;
+  lastSaveFolder_ = QFileInfo(path).absolutePath();
+  TOutputFile file(QFile::encodeName(path).toStdString());
+  std::string error;
+  if (!file.Open())
+    error = file.Error();
+  else if (error = write(file); error.empty() && !file.Commit())
+    error = file.Error();
+  if (!error.empty()) ShowErrorBox(this, "Cannot save '" + path.toStdString() + "': " + error);
+}
+
+void TForm1::SavePicture() {
+  SaveFile(QStringLiteral("Save picture"), QStringLiteral("section.png"),
+           QStringLiteral("PNG pictures (*.png)"), [this](TOutputFile& file) {
+             QByteArray bytes;
+             QBuffer buffer(&bytes);
+             buffer.open(QIODevice::WriteOnly);
+             PlotPicture().save(&buffer, "PNG");
+             const bool written = file.Write(
+                 std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+             return written ? std::string() : file.Error();
+           });
+}
+
+void TForm1::SaveSectionCsv() {
+  SaveFile(QStringLiteral("Save section as CSV"), QStringLiteral("section.csv"),
+           QStringLiteral("CSV files (*.csv)"), [this](TOutputFile& file) {
+             if (rows_.WriteCsv([&](const std::string& text) { return file.Write(text); }))
+               return std::string();
+             return rows_.Error().empty() ? file.Error()
+                                          : "the run's rows could not be kept: " + rows_.Error();
+           });
 }
 
 }  // namespace swaylab

@@ -3,18 +3,24 @@
 #pragma once
 
 #include <QImage>
+#include <QString>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "platform/canvas/ImageCanvas.h"
 #include "sim/RunParameters.h"
+#include "sim/SectionRows.h"
 
 class QLineEdit;
+class QMenu;
 class QProgressBar;
 class QPushButton;
 
 namespace swaylab {
+
+class TOutputFile;
 
 class TForm1 final : public QWidget {
  public:
@@ -29,6 +35,33 @@ class TForm1 final : public QWidget {
   /// Clear: wipes every point, axis and label that runs drew; keeps fields and readouts.
   void Button5Click();
 
+  /// Picture and data of the last run, for the keys and the plot's context menu.
+  /// Save picture (Ctrl+S): a PNG of the client area around the plot, 782 x 660.
+  void SavePicture();
+  /// Save section as CSV (Ctrl+Shift+S): the last run's section rows, as swaylab-section
+  /// writes them.
+  void SaveSectionCsv();
+  /// Copy picture (Ctrl+C, unless a field has text selected): the same picture to the
+  /// clipboard.
+  void CopyPicture();
+  /// Fills the ten fields with a preset's texts.
+  void ApplyPreset(std::size_t index);
+  /// The context menu of the plot: the three actions above and the presets.
+  QMenu* PlotMenu() const { return plotMenu_; }
+  /// The picture that Save picture writes.
+  QImage PlotPicture() const;
+  /// The rows of the last run (or of the current one).
+  const TSectionRowStore& SectionRows() const { return rows_; }
+
+  /// Asks for the path of a file to save, proposing a name in the last folder used; an empty
+  /// result cancels. A file dialog unless replaced (tests answer without one).
+  using TSavePathAsker = std::function<QString(const QString& caption, const QString& proposed,
+                                               const QString& filter)>;
+  void SetSavePathAsker(TSavePathAsker asker) { askSavePath_ = std::move(asker); }
+
+  /// Asked by the run at every repaint: Esc, Exit or the close button stop it.
+  bool StopRequested() const { return stopRequested_; }
+
   QLineEdit* ParameterEdit(TParameterField field) const;
   /// 0: time (MaskEdit1), 1: angular velocity (MaskEdit2), 2: angle (MaskEdit3).
   QLineEdit* Readout(int index) const { return readouts_[index]; }
@@ -42,8 +75,19 @@ class TForm1 final : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void CreateActions();
+  /// Input dropped during a run: Esc stops the run; Exit and the close button stop it and
+  /// end the program once it has stopped.
+  void OnInputDuringRun(QObject* receiver, const QEvent& event);
+  /// Asks for a path and writes the file; an error box tells why it could not be written.
+  void SaveFile(const QString& caption, const QString& name, const QString& filter,
+                const std::function<std::string(TOutputFile&)>& write);
+  void StartFromPoint(int x, int y);
   void CreateControls();
   void SetTabOrder();
   /// Paints the window's ground into the plot image: maroon, the frame and the labels.
@@ -59,6 +103,12 @@ class TForm1 final : public QWidget {
   QImage plot_;
   std::unique_ptr<TImageCanvas> canvas_;
   bool running_ = false;
+  bool stopRequested_ = false;
+  bool exitAfterRun_ = false;
+  TSectionRowStore rows_;
+  QMenu* plotMenu_ = nullptr;
+  QString lastSaveFolder_;
+  TSavePathAsker askSavePath_;
 };
 
 }  // namespace swaylab

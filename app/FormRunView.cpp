@@ -14,7 +14,8 @@ constexpr qint64 kShowIntervalMs = 16;
 
 }  // namespace
 
-TFormRunView::TFormRunView(TForm1& form) : form_(form), picture_(form.PlotCanvas()) {
+TFormRunView::TFormRunView(TForm1& form, TSectionRowStore& rows)
+    : form_(form), rows_(rows), picture_(form.PlotCanvas()) {
   sinceShown_.start();
 }
 
@@ -46,7 +47,10 @@ void TFormRunView::PlotPoint(std::int32_t pixelX, std::int32_t pixelY, std::int3
   dirty_ = dirty_.united(square);
 }
 
+bool TFormRunView::StopRequested() const { return form_.StopRequested(); }
+
 void TFormRunView::ShowReadouts(const TSectionStep& step) {
+  rows_.Add(step);
   // The readouts show the newest section step; texts are made when they are shown.
   readoutValues_ = {step.SectionTime, step.Omega, step.Theta};
   readoutsPending_ = true;

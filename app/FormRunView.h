@@ -8,6 +8,7 @@
 
 #include "plot/RunPicture.h"
 #include "sim/RunView.h"
+#include "sim/SectionRows.h"
 
 namespace swaylab {
 
@@ -18,13 +19,15 @@ class TForm1;
 /// blocked by the caller meanwhile).
 class TFormRunView final : public TRunView {
  public:
-  explicit TFormRunView(TForm1& form);
+  /// Keeps the run's section rows in `rows`.
+  TFormRunView(TForm1& form, TSectionRowStore& rows);
 
   std::string ParameterText(TParameterField field) const override;
   void DrawAxes(double verticalScale) override;
   void SetProgressRange(int minimum, int maximum) override;
   void SetProgress(int position) override;
   std::int64_t ProgressHeartbeat() const override { return 1 << 16; }
+  bool StopRequested() const override;
   void PlotPoint(std::int32_t pixelX, std::int32_t pixelY, std::int32_t pixelSize) override;
   void ShowReadouts(const TSectionStep& step) override;
 
@@ -35,6 +38,7 @@ class TFormRunView final : public TRunView {
   void ShowPending();
 
   TForm1& form_;
+  TSectionRowStore& rows_;
   TRunPicture picture_;
   QRect dirty_;
   std::array<double, 3> readoutValues_{};

@@ -83,4 +83,12 @@ const std::array<TDesignLabel, 20> kDesignLabels = {{
      true},
 }};
 
+const TDesignLabel kHintLabel = {
+    "HintLabel",
+    {8, 724, 640, 13},
+    "Click the plot to start from that point \u00b7 right-click for presets and saving \u00b7 Esc "
+    "stops a run",
+    {"MS Sans Serif", 11, false, clGray},
+    true};
+
 }  // namespace swaylab

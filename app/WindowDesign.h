@@ -64,6 +64,9 @@ extern const std::array<TButtonDesign, 3> kButtons;
 /// Every label: captions of the fields and readouts, explanations, title and credit lines.
 extern const std::array<TDesignLabel, 20> kDesignLabels;
 
+/// The hint line below the credit lines: what the mouse and keys do beyond the buttons.
+extern const TDesignLabel kHintLabel;
+
 /// The font of the readouts (bold) and of the buttons (15 pixels high).
 TFont ReadoutFont();
 TFont ButtonFont();

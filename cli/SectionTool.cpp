@@ -20,6 +20,7 @@
 #include "plot/PlotFrame.h"
 #include "plot/RunPicture.h"
 #include "sim/RunSimulation.h"
+#include "sim/SectionRows.h"
 
 namespace swaylab {
 namespace {
@@ -42,10 +43,6 @@ constexpr std::array<TOption, kParameterFieldCount> kOptions = {{
     {"--pixel", TParameterField::PixelSize, "pixel dimension (half side of a square)"},
     {"--scale", TParameterField::VerticalScale, "vertical axis scale"},
 }};
-
-/// The picture covers the window's client area around the plot frame.
-constexpr int kPictureWidth = 782;
-constexpr int kPictureHeight = 660;
 
 void PrintUsage(std::FILE* stream) {
   std::fprintf(stream,
@@ -88,9 +85,10 @@ class TSectionWriter final : public TRunView {
   void PlotPoint(std::int32_t pixelX, std::int32_t pixelY, std::int32_t pixelSize) override {
     if (picture_ != nullptr) picture_->PlotPoint(pixelX, pixelY, pixelSize);
   }
-  void ShowReadouts(const TSectionStep& s) override {
-    std::fprintf(out_, "%lld,%.17g,%.17g,%.17g,%.17g,%d,%d\n", static_cast<long long>(s.StepIndex),
-                 s.SectionTime, s.Theta, s.Omega, s.ThetaPlot, s.PixelX, s.PixelY);
+  void ShowReadouts(const TSectionStep& step) override {
+    row_.clear();
+    AppendSectionRow(row_, step);
+    std::fwrite(row_.data(), 1, row_.size(), out_);
   }
   void EndProgress() {
     if (progress_ != nullptr) std::fprintf(progress_, "\r    \r"), std::fflush(progress_);
@@ -101,16 +99,19 @@ class TSectionWriter final : public TRunView {
   std::FILE* out_;
   std::FILE* progress_;
   TRunPicture* picture_;
+  std::string row_;
 };
 
 /// The optional picture of the run: an image of the client area and the file it goes to.
 class TPictureFile {
  public:
   explicit TPictureFile(const std::string& path)
-      : path_(path), file_(path), image_(kPictureWidth, kPictureHeight, QImage::Format_RGB32) {
+      : path_(path),
+        file_(path),
+        image_(kPlotPictureWidth, kPlotPictureHeight, QImage::Format_RGB32) {
     EnsureGuiApplication();
     canvas_.emplace(image_);
-    PaintPlotGround(*canvas_, Rect(0, 0, kPictureWidth, kPictureHeight));
+    PaintPlotGround(*canvas_, Rect(0, 0, kPlotPictureWidth, kPlotPictureHeight));
     picture_.emplace(*canvas_);
   }
   TRunPicture& Picture() { return *picture_; }
@@ -208,7 +209,7 @@ int RunSectionTool(int argc, const char* const* argv, std::FILE* out, std::FILE*
     }
   }
 
-  std::fprintf(out, "step,time,theta,omega,theta_plot,pixel_x,pixel_y\n");
+  std::fputs(SectionCsvHeader().c_str(), out);
   TSectionWriter writer(std::move(texts), out, isatty(fileno(err)) ? err : nullptr,
                         picture ? &picture->Picture() : nullptr);
   try {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "WindowFixture.h"
 #include "app/Form1.h"
 #include "app/WindowDesign.h"
 #include "platform/runtime/ErrorBoxText.h"
@@ -19,59 +20,10 @@
 namespace swaylab {
 namespace {
 
+using test::TErrorBoxSeen;
+using test::Window;
 using F = TParameterField;
 constexpr QRgb kBlack = 0x000000, kYellow = 0xFFFF00, kRed = 0xFF0000, kMaroon = 0x800000;
-
-/// What an error box showed before the test closed it with OK.
-struct TErrorBoxSeen {
-  int Count = 0;
-  QString Title, Text;
-  QMessageBox::Icon Icon = QMessageBox::NoIcon;
-  bool OnlyOk = false;
-};
-
-class Window : public ::testing::Test {
- protected:
-  void SetUp() override {
-    form_ = std::make_unique<TForm1>();
-    form_->resize(1024, 768);
-    form_->show();
-    QApplication::processEvents();
-    ground_ = form_->Plot().copy();
-  }
-  void TearDown() override { SetDecimalSeparator('.'); }
-
-  QPushButton* Button(const char* name) const { return form_->findChild<QPushButton*>(name); }
-  QLineEdit* Edit(F field) const { return form_->ParameterEdit(field); }
-  QRgb Pixel(int x, int y) const { return form_->Plot().pixel(x, y) & 0xFFFFFF; }
-  QRgb Screen(int x, int y) const { return form_->grab().toImage().pixel(x, y) & 0xFFFFFF; }
-  QStringList Readouts() const {
-    return {form_->Readout(0)->text(), form_->Readout(1)->text(), form_->Readout(2)->text()};
-  }
-
-  /// Clicks a button the way a user does; any error box that opens is read and closed.
-  TErrorBoxSeen Click(const char* button) {
-    TErrorBoxSeen seen;
-    QTimer watcher;
-    QObject::connect(&watcher, &QTimer::timeout, [&] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (box == nullptr) return;
-      ++seen.Count;
-      seen.Title = box->windowTitle();
-      seen.Text = box->text();
-      seen.Icon = box->icon();
-      seen.OnlyOk = box->standardButtons() == QMessageBox::Ok;
-      box->button(QMessageBox::Ok)->click();
-    });
-    watcher.start(5);
-    QTest::mouseClick(Button(button), Qt::LeftButton);
-    QApplication::processEvents();
-    return seen;
-  }
-
-  std::unique_ptr<TForm1> form_;
-  QImage ground_;
-};
 
 TEST_F(Window, DesignPlacesEveryFieldWithItsDefault) {
   EXPECT_EQ(form_->windowTitle(), "Swaylab" + QString(87, ' ') + "ver_1_2a - Poincare section");

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Starts the program in a real X server (Xvfb), sets a short run, clicks "Run", checks the
-# screenshot's pixels, clicks "Exit" and expects exit status 0.
+# screenshot's pixels; clicks a starting point, starts a long run, enlarges the window and
+# stops the run with Esc; saves the picture and the section through their dialogs; clicks
+# "Exit" and expects exit status 0.
 set -euo pipefail
 
 program=$1
-for tool in Xvfb xdotool import convert; do
+for tool in Xvfb xdotool import convert identify; do
   command -v "$tool" >/dev/null || { echo "missing $tool (scripts/dev.sh installs it)"; exit 1; }
 done
 
@@ -57,6 +59,50 @@ expect_pixel 481 363 000000
 expect_pixel 482 363 FFFF00  # the frame beside it
 expect_pixel 100 333 FF0000  # the horizontal axis
 expect_pixel 5 5 800000      # the window's ground
+
+# A click in the plot sets the starting state: (510, 236) is theta0 1, omega0 0.9989.
+click 510 236
+# A long run from there, without skipped steps; the window grows during the run and Esc stops it.
+click 812 226
+xdotool key ctrl+a type --delay 20 100000000
+click 812 258
+xdotool key ctrl+a type --delay 20 0
+click 808 644  # Run
+sleep 0.5
+xdotool windowsize --sync "$window" 1600 1300 2>/dev/null || xdotool windowsize "$window" 1600 1300
+sleep 0.3
+xdotool key Escape
+sleep 0.3
+kill -0 "$program_pid" 2>/dev/null || { echo "the program died during the run"; exit 1; }
+
+# Save the picture and the section through their dialogs.
+save_through_dialog() {  # keys, dialog title, path
+  xdotool windowfocus --sync "$window"  # without a window manager focus stays where it was set
+  xdotool key "$1"
+  local dialog
+  dialog=$(xdotool search --sync --onlyvisible --name "^$2\$" | head -n 1)
+  xdotool windowfocus --sync "$dialog"
+  sleep 0.3
+  xdotool key ctrl+a type --delay 10 "$3"
+  xdotool key Return
+  for _ in $(seq 1 50); do [ -s "$3" ] && break; sleep 0.1; done
+}
+save_through_dialog ctrl+s "Save picture" "$work/picture.png"
+save_through_dialog ctrl+shift+s "Save section as CSV" "$work/section.csv"
+if [ "$(identify -format '%wx%h' "$work/picture.png" 2>/dev/null)" != "782x660" ]; then
+  echo "the saved picture is missing or not 782 x 660"
+  failures=$((failures + 1))
+fi
+# The first row starts from the clicked state: theta 1 + 0.0001 * (0.9989 + 0.00001) = 1.000099891.
+if ! sed -n 2p "$work/section.csv" | grep -q '^0,0.0001,1.000099891'; then
+  echo "the saved section does not start from the clicked point: $(sed -n 2p "$work/section.csv")"
+  failures=$((failures + 1))
+fi
+rows=$(wc -l <"$work/section.csv")
+if [ "$rows" -lt 100 ] || [ "$rows" -gt 40000 ]; then
+  echo "the stopped run kept $rows rows"
+  failures=$((failures + 1))
+fi
 
 click 952 644  # Exit
 status=0

@@ -76,7 +76,7 @@ bool TOutputFile::Open() {
   return true;
 }
 
-bool TOutputFile::Commit(std::string_view bytes) {
+bool TOutputFile::Write(std::string_view bytes) {
   if (fd_ < 0) return false;
   while (!bytes.empty()) {
     const ssize_t written = write(fd_, bytes.data(), bytes.size());
@@ -86,6 +86,11 @@ bool TOutputFile::Commit(std::string_view bytes) {
     }
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
+  return true;
+}
+
+bool TOutputFile::Commit() {
+  if (fd_ < 0) return false;
   const int fd = fd_;
   fd_ = -1;
   if (close(fd) != 0) return Fail(errno);

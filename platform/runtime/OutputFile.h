@@ -22,8 +22,12 @@ class TOutputFile {
   /// path that cannot be written is known before the work that fills it.
   bool Open();
   bool IsOpen() const { return fd_ >= 0; }
-  /// Writes all the bytes and, for a regular file, puts the file in place.
-  bool Commit(std::string_view bytes);
+  /// Writes the next bytes.
+  bool Write(std::string_view bytes);
+  /// Finishes the file: for a regular file, puts it in place of the target.
+  bool Commit();
+  /// Writes all the bytes and finishes the file.
+  bool Commit(std::string_view bytes) { return Write(bytes) && Commit(); }
   /// Why the last step failed, as the system says it ("No space left on device").
   const std::string& Error() const { return error_; }
 

@@ -5,7 +5,9 @@
 
 namespace swaylab {
 
-TInputBlocker::TInputBlocker() { QCoreApplication::instance()->installEventFilter(this); }
+TInputBlocker::TInputBlocker(TDroppedInput onDropped) : onDropped_(std::move(onDropped)) {
+  QCoreApplication::instance()->installEventFilter(this);
+}
 
 TInputBlocker::~TInputBlocker() { QCoreApplication::instance()->removeEventFilter(this); }
 
@@ -36,8 +38,9 @@ bool IsInputEvent(const QEvent& event) {
 
 }  // namespace
 
-bool TInputBlocker::eventFilter(QObject*, QEvent* event) {
+bool TInputBlocker::eventFilter(QObject* watched, QEvent* event) {
   if (!IsInputEvent(*event)) return false;
+  if (onDropped_) onDropped_(watched, *event);
   event->ignore();  // a dropped close request must not count as accepted
   return true;
 }

@@ -1,0 +1,26 @@
+#include "Presets.h"
+
+#include "platform/runtime/NumberText.h"
+
+namespace swaylab {
+
+std::array<std::string, kParameterFieldCount> PresetTexts(const TPreset& preset) {
+  using F = TParameterField;
+  std::array<std::string, kParameterFieldCount> texts;
+  const auto set = [&](F field, std::string_view text) {
+    texts[static_cast<std::size_t>(field)] = WithDecimalSeparator(text);
+  };
+  set(F::ThetaStart, "1");
+  set(F::OmegaStart, "1");
+  set(F::DriveFrequency, "0.6666666");
+  set(F::SectionPosition, "0");
+  set(F::QualityFactor, "2");
+  set(F::ForceAmplitude, preset.Amplitude);
+  set(F::TotalSteps, "30000000");
+  set(F::SkippedSteps, "15000000");
+  set(F::PixelSize, "1");
+  set(F::VerticalScale, "1");
+  return texts;
+}
+
+}  // namespace swaylab

@@ -1,0 +1,32 @@
+/// \brief Known regimes of the pendulum, each a set of the ten field texts.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "sim/RunParameters.h"
+
+namespace swaylab {
+
+struct TPreset {
+  std::string_view Name;       // as the menu shows it
+  std::string_view Amplitude;  // the force amplitude, in program notation
+};
+
+/// q = 2, drive frequency 0.6666666, section at position 0, start (1, 1), 30,000,000 steps of
+/// which the first 15,000,000 (the transient) are not drawn; the amplitude sets the regime.
+inline constexpr std::array<TPreset, 7> kPresets = {{
+    {"Period 1 (amplitude 0.9)", "0.9"},
+    {"Period 2 (1.07)", "1.07"},
+    {"Chaos (1.15)", "1.15"},
+    {"Rotation, period 1 (1.35)", "1.35"},
+    {"Rotation, period 2 (1.45)", "1.45"},
+    {"Period 4 (1.47)", "1.47"},
+    {"Chaos (1.5)", "1.5"},
+}};
+
+/// The ten field texts of a preset, indexed by field, with the current decimal separator.
+std::array<std::string, kParameterFieldCount> PresetTexts(const TPreset& preset);
+
+}  // namespace swaylab

@@ -1,0 +1,78 @@
+/// \brief The section as CSV rows, the same bytes wherever they are written, and a store that
+/// keeps a run's rows without holding a huge run in memory.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "RunView.h"
+
+namespace swaylab {
+
+/// "step,time,theta,omega,theta_plot,pixel_x,pixel_y" and a newline.
+std::string SectionCsvHeader();
+
+/// Appends one row: every number with 17 significant digits and "." as the decimal point,
+/// whatever the locale, and a newline.
+void AppendSectionRow(std::string& text, const TSectionStep& step);
+
+/// The rows of one run, in order. The first rows (kRowsInMemory unless told) stay in memory (56
+/// bytes each); later ones go to an unnamed temporary file, so that a run of any length keeps every
+/// row without growing the program's memory past that.
+class TSectionRowStore {
+ public:
+  static constexpr std::size_t kRowsInMemory = 1 << 20;  // 56 MiB
+
+  explicit TSectionRowStore(std::size_t rowsInMemory = kRowsInMemory)
+      : rowsInMemory_(rowsInMemory) {}
+  ~TSectionRowStore();
+  TSectionRowStore(const TSectionRowStore&) = delete;
+  TSectionRowStore& operator=(const TSectionRowStore&) = delete;
+
+  void Clear();
+  void Add(const TSectionStep& step);
+  std::uint64_t Size() const { return size_; }
+
+  /// Calls `write` with the CSV text (header first) in pieces of about a megabyte; stops and
+  /// returns false when `write` does. A row that could not be kept is an error: Error() says
+  /// why and the text is not written.
+  template <class Write>
+  bool WriteCsv(Write&& write) const;
+  const std::string& Error() const { return error_; }
+
+ private:
+  bool ReadSpilled(std::uint64_t first, std::vector<TSectionStep>& rows) const;
+
+  std::size_t rowsInMemory_;
+  std::vector<TSectionStep> memory_;
+  std::FILE* spill_ = nullptr;
+  std::uint64_t size_ = 0;
+  mutable std::string error_;
+};
+
+template <class Write>
+bool TSectionRowStore::WriteCsv(Write&& write) const {
+  if (!error_.empty()) return false;
+  std::string text = SectionCsvHeader();
+  const auto writeRows = [&](const std::vector<TSectionStep>& rows) {
+    for (const TSectionStep& step : rows) {
+      AppendSectionRow(text, step);
+      if (text.size() >= (1 << 20)) {
+        if (!write(text)) return false;
+        text.clear();
+      }
+    }
+    return true;
+  };
+  if (!writeRows(memory_)) return false;
+  std::vector<TSectionStep> spilled;
+  for (std::uint64_t first = memory_.size(); first < size_; first += spilled.size()) {
+    if (!ReadSpilled(first, spilled)) return false;
+    if (!writeRows(spilled)) return false;
+  }
+  return text.empty() || write(text);
+}
+
+}  // namespace swaylab

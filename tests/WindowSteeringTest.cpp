@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <QtTest/qtestspontaneevent.h>
+#include <QAction>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QProgressBar>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "WindowFixture.h"
+#include "app/Presets.h"
+#include "cli/SectionTool.h"
+
+namespace swaylab {
+namespace {
+
+using F = TParameterField;
+using test::Window;
+constexpr QRgb kBlack = 0x000000;
+
+QByteArray ReadFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+/// The rows swaylab-section writes for the same texts.
+QByteArray SectionToolRows(std::vector<const char*> args) {
+  args.insert(args.begin(), "swaylab-section");
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  RunSectionTool(static_cast<int>(args.size()), args.data(), out, err);
+  std::rewind(out);
+  QByteArray bytes;
+  char buffer[65536];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, out)) > 0) bytes.append(buffer, qsizetype(n));
+  std::fclose(out);
+  std::fclose(err);
+  return bytes;
+}
+
+class Steering : public Window {
+ protected:
+  void SetUp() override {
+    Window::SetUp();
+    form_->SetSavePathAsker(
+        [this](const QString& caption, const QString& proposed, const QString&) {
+          asked_.push_back({caption, proposed});
+          return answer_;
+        });
+  }
+
+  /// Starts a long run and does `during` once it has made some progress.
+  void RunAndDuring(const std::function<void()>& during) {
+    Edit(F::TotalSteps)->setText("100000000");
+    bool done = false;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      if (done || !form_->IsRunning() || form_->ProgressBar()->value() < 2) return;
+      done = true;
+      during();
+    });
+    timer.start(1);
+    EXPECT_EQ(Click("Button3").Count, 0);
+    EXPECT_TRUE(done);
+  }
+
+  QTemporaryDir dir_;
+  QString answer_;
+  std::vector<std::pair<QString, QString>> asked_;
+};
+
+TEST_F(Steering, EscStopsTheRunAndKeepsWhatItDrewAndComputed) {
+  int progressAtEsc = -1;
+  RunAndDuring([&] {
+    progressAtEsc = form_->ProgressBar()->value();
+    QTest::keyClick(form_.get(), Qt::Key_Escape);
+  });
+  EXPECT_FALSE(form_->IsRunning());
+  EXPECT_LT(form_->ProgressBar()->value(), 100);
+  EXPECT_LE(form_->ProgressBar()->value(), progressAtEsc + 1);  // within a repaint
+  EXPECT_EQ(Pixel(481, 363), kBlack);
+  // Its rows are the whole run's up to that step.
+  answer_ = dir_.filePath("stopped.csv");
+  QTest::keyClick(form_.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+  const QByteArray saved = ReadFile(answer_);
+  // Rows do not depend on the steps still to come: a shorter run that passes the stop has them.
+  const QByteArray whole = SectionToolRows({"--steps", "10000000"});
+  EXPECT_GT(form_->SectionRows().Size(), 40u);
+  EXPECT_EQ(saved.count('\n'), qsizetype(form_->SectionRows().Size()) + 1);
+  EXPECT_TRUE(whole.startsWith(saved));
+  // A later Esc, outside a run, changes nothing.
+  QTest::keyClick(form_.get(), Qt::Key_Escape);
+  EXPECT_TRUE(form_->isVisible());
+}
+
+TEST_F(Steering, ExitOrTheCloseButtonDuringARunStopItAndEndWithZero) {
+  const std::function<void()> requests[] = {
+      [&] { QTest::mouseClick(Button("Button4"), Qt::LeftButton); },
+      [&] {
+        QCloseEvent close;
+        QSpontaneKeyEvent::setSpontaneous(&close);  // as the window manager sends it
+        QApplication::instance()->notify(form_.get(), &close);
+      },
+  };
+  for (const auto& request : requests) {
+    form_->show();  // ending the program closed the window
+    int progress = -1;
+    QTimer::singleShot(0, [&] {
+      RunAndDuring(request);
+      progress = form_->ProgressBar()->value();
+    });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_GE(progress, 0);
+    EXPECT_LT(progress, 100);  // stopped, not run to its end
+    EXPECT_FALSE(form_->IsRunning());
+  }
+}
+
+TEST_F(Steering, SavedSectionIsTheSectionToolsBytes) {
+  Edit(F::TotalSteps)->setText("300000");
+  Edit(F::SkippedSteps)->setText("0");
+  Edit(F::SectionPosition)->setText("6.28");
+  Click("Button3");
+  answer_ = dir_.filePath("rows.csv");
+  form_->SaveSectionCsv();
+  EXPECT_EQ(ReadFile(answer_),
+            SectionToolRows({"--steps", "300000", "--skip", "0", "--position", "6.28"}));
+  ASSERT_EQ(asked_.size(), 1u);
+  EXPECT_EQ(asked_[0].first, "Save section as CSV");
+  EXPECT_EQ(asked_[0].second, QDir::home().filePath("section.csv"));  // at first, home
+
+  answer_ = dir_.filePath("picture.png");
+  QTest::keyClick(form_.get(), Qt::Key_S, Qt::ControlModifier);
+  const QImage picture(answer_);
+  EXPECT_EQ(picture.size(), QSize(782, 660));
+  EXPECT_EQ(picture.convertToFormat(QImage::Format_RGB32), form_->Plot().copy(0, 0, 782, 660));
+  ASSERT_EQ(asked_.size(), 2u);
+  EXPECT_EQ(asked_[1].second, dir_.filePath("section.png"));  // the last folder used
+
+  answer_.clear();  // a cancelled dialog writes nothing
+  form_->SavePicture();
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(Steering, AFileThatCannotBeWrittenShowsTheReason) {
+  answer_ = "/nonexistent-folder/section.png";
+  const test::TErrorBoxSeen seen = WatchingErrorBoxes([&] { form_->SavePicture(); });
+  EXPECT_EQ(seen.Count, 1);
+  EXPECT_EQ(seen.Text, "Cannot save '/nonexistent-folder/section.png': No such file or directory.");
+  EXPECT_EQ(Edit(F::ThetaStart)->text(), "1");  // nothing else changes
+}
+
+TEST_F(Steering, CopyPictureUnlessAFieldHasTextSelected) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  Edit(F::TotalSteps)->setFocus();
+  Edit(F::TotalSteps)->deselect();
+  QTest::keyClick(Edit(F::TotalSteps), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(clipboard->image().convertToFormat(QImage::Format_RGB32), form_->PlotPicture());
+  Edit(F::TotalSteps)->selectAll();
+  QTest::keyClick(Edit(F::TotalSteps), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(clipboard->text(), "20000000");
+}
+
+struct TClickCase {
+  int X, Y;
+  const char* Scale;
+  const char* Theta;  // nullptr: unchanged
+  const char* Omega;
+};
+
+TEST_F(Steering, ALeftClickInThePlotSetsTheStartingState) {
+  const TClickCase cases[] = {
+      {510, 236, "1", "1", "0.9989"},     {391, 333, "1", "0", "0"},
+      {13, 24, "2", "-3.1765", "1.5911"}, {768, 640, "-1", "3.1681", "3.1616"},
+      {450, 100, "x", "0.4958", nullptr},  // a scale that does not convert leaves omega
+      {450, 100, "0", "0.4958", nullptr}, {12, 300, "1", nullptr, nullptr},  // outside the frame
+      {900, 300, "1", nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    Edit(F::ThetaStart)->setText("th");
+    Edit(F::OmegaStart)->setText("om");
+    Edit(F::VerticalScale)->setText(c.Scale);
+    QTest::mouseClick(form_.get(), Qt::LeftButton, {}, QPoint(c.X, c.Y));
+    EXPECT_EQ(Edit(F::ThetaStart)->text(), c.Theta ? c.Theta : "th") << c.X << "," << c.Y;
+    EXPECT_EQ(Edit(F::OmegaStart)->text(), c.Omega ? c.Omega : "om") << c.X << "," << c.Y;
+  }
+  QTest::mouseClick(form_.get(), Qt::RightButton, {}, QPoint(510, 236));
+  EXPECT_EQ(Edit(F::ThetaStart)->text(), "th");
+  SetDecimalSeparator(',');
+  Edit(F::VerticalScale)->setText("1");
+  QTest::mouseClick(form_.get(), Qt::LeftButton, {}, QPoint(510, 236));
+  EXPECT_EQ(Edit(F::OmegaStart)->text(), "0,9989");
+  EXPECT_EQ(Readouts()[0], "     ");  // no run started
+}
+
+TEST_F(Steering, PresetsFillTheTenFieldsFromTheMenu) {
+  QMenu* presets = nullptr;
+  QStringList actions;
+  for (QAction* action : form_->PlotMenu()->actions()) {
+    actions << action->text();
+    if (action->menu() != nullptr) presets = action->menu();
+  }
+  EXPECT_EQ(actions,
+            (QStringList{"Save picture…", "Save section as CSV…", "Copy picture", "Presets"}));
+  ASSERT_NE(presets, nullptr);
+  ASSERT_EQ(presets->actions().size(), 7);
+  EXPECT_EQ(presets->actions()[0]->text(), "Period 1 (amplitude 0.9)");
+  presets->actions()[6]->trigger();  // "Chaos (1.5)"
+  const std::pair<F, const char*> expected[] = {
+      {F::ThetaStart, "1"},        {F::OmegaStart, "1"},          {F::DriveFrequency, "0.6666666"},
+      {F::SectionPosition, "0"},   {F::QualityFactor, "2"},       {F::ForceAmplitude, "1.5"},
+      {F::TotalSteps, "30000000"}, {F::SkippedSteps, "15000000"}, {F::PixelSize, "1"},
+      {F::VerticalScale, "1"}};
+  for (const auto& [field, text] : expected) EXPECT_EQ(Edit(field)->text(), text);
+}
+
+}  // namespace
+}  // namespace swaylab
