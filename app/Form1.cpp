@@ -20,6 +20,7 @@
 #include <QRegularExpressionValidator>
 #include <QShortcut>
 #include <map>
+#include <optional>
 
 #include "FormRunView.h"
 #include "Presets.h"
@@ -68,11 +69,11 @@ void PaintLabel(QPainter& painter, const TDesignLabel& label) {
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   setObjectName("Form1");
   setWindowTitle(ToQString(WindowCaption()));
-  setFont(ToQFont(WindowFont()));
   setGeometry(ToQRect(kWindowDesignBounds));
   setAttribute(Qt::WA_OpaquePaintEvent);
   EnsurePlotCovers(kMinimumPlotSize);
   CreateControls();
+  ApplyWidgetFonts();
   SetTabOrder();
   CreateActions();
   lastSaveFolder_ = QDir::homePath();
@@ -91,6 +92,8 @@ void TForm1::CreateControls() {
     edit->setGeometry(kFieldLeft, row.Top, kFieldWidth, kFieldHeight);
     // The design's texts, written with the user's decimal separator so that they convert.
     edit->setText(QString::fromStdString(DefaultFieldText(row.Field)));
+    // Enter (and the keypad's Enter) in a parameter field runs, as "Run" does.
+    connect(edit, &QLineEdit::returnPressed, this, &TForm1::Button3Click);
     edits_[static_cast<std::size_t>(row.Field)] = edit;
   }
   const std::map<std::string_view, int> readoutIndex = {
@@ -100,7 +103,6 @@ void TForm1::CreateControls() {
     readout->installEventFilter(this);
     readout->setObjectName(ToQString(row.Name));
     readout->setGeometry(kFieldLeft, row.Top, kFieldWidth, kFieldHeight);
-    readout->setFont(ToQFont(ReadoutFont()));
     readout->setMaxLength(static_cast<int>(kReadoutLength));
     // Typing takes five digit positions (digit, sign or blank); the run writes any text.
     readout->setValidator(
@@ -112,7 +114,6 @@ void TForm1::CreateControls() {
     auto* button = new QPushButton(ToQString(design.Caption), this);
     button->setObjectName(ToQString(design.Name));
     button->setGeometry(design.Left, kButtonTop, kButtonWidth, kButtonHeight);
-    button->setFont(ToQFont(ButtonFont()));
     button->setAutoDefault(false);
     if (design.Name == "Button3") runButton_ = button;
     if (design.Name == "Button5") clearButton_ = button;
@@ -152,6 +153,23 @@ void TForm1::CreateActions() {
   QMenu* presets = plotMenu_->addMenu(QStringLiteral("Presets"));
   for (std::size_t i = 0; i < kPresets.size(); ++i)
     presets->addAction(ToQString(kPresets[i].Name), this, [this, i] { ApplyPreset(i); });
+}
+
+void TForm1::ApplyWidgetFonts() {
+  const double ratio = devicePixelRatioF();
+  if (ratio == fontPixelRatio_) return;
+  fontPixelRatio_ = ratio;
+  setFont(ToQFont(WindowFont(), ratio));  // the fields take the window's font
+  for (QLineEdit* readout : readouts_) readout->setFont(ToQFont(ReadoutFont(), ratio));
+  for (QPushButton* button : {runButton_, clearButton_, exitButton_})
+    button->setFont(ToQFont(ButtonFont(), ratio));
+}
+
+bool TForm1::event(QEvent* event) {
+  // A move to a screen of another scale changes which faces the controls can use.
+  if (event->type() == QEvent::ScreenChangeInternal || event->type() == QEvent::Show)
+    ApplyWidgetFonts();
+  return QWidget::event(event);
 }
 
 void TForm1::SetTabOrder() {
@@ -216,6 +234,7 @@ void TForm1::Button3Click() {
   stopRequested_ = exitAfterRun_ = false;
   rows_.Clear();
   QString error;
+  std::optional<TParameterField> failedField;
   {
     const TInputBlocker blocker(
         [this](QObject* receiver, const QEvent& event) { OnInputDuringRun(receiver, event); });
@@ -224,6 +243,7 @@ void TForm1::Button3Click() {
       RunSimulation(view);
     } catch (const std::exception& fault) {
       error = QString::fromUtf8(fault.what());
+      failedField = view.FieldBeingRead();
     }
     view.Finish();
   }
@@ -232,7 +252,14 @@ void TForm1::Button3Click() {
     Button4Click();
     return;
   }
-  if (!error.isNull()) ShowErrorBox(this, error.toStdString());
+  if (error.isNull()) return;
+  ShowErrorBox(this, error.toStdString());
+  // The field whose text did not convert takes the focus, its text selected to be retyped.
+  if (failedField) {
+    QLineEdit* edit = ParameterEdit(*failedField);
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+  }
 }
 
 void TForm1::OnInputDuringRun(QObject* receiver, const QEvent& event) {
@@ -244,7 +271,7 @@ void TForm1::OnInputDuringRun(QObject* receiver, const QEvent& event) {
              exitButton_->rect().contains(
                  static_cast<const QMouseEvent&>(event).position().toPoint())) {
     stopRequested_ = exitAfterRun_ = true;
-  } else if (event.type() == QEvent::Close && receiver == this) {
+  } else if (event.type() == QEvent::Close && (receiver == this || receiver == window())) {
     stopRequested_ = exitAfterRun_ = true;
   }
 }

@@ -78,9 +78,12 @@ class TForm1 final : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   void CreateActions();
+  /// The controls' fonts for the scale of the window's screen.
+  void ApplyWidgetFonts();
   /// Input dropped during a run: Esc stops the run; Exit and the close button stop it and
   /// end the program once it has stopped.
   void OnInputDuringRun(QObject* receiver, const QEvent& event);
@@ -105,6 +108,7 @@ class TForm1 final : public QWidget {
   bool running_ = false;
   bool stopRequested_ = false;
   bool exitAfterRun_ = false;
+  double fontPixelRatio_ = 0;
   TSectionRowStore rows_;
   QMenu* plotMenu_ = nullptr;
   QString lastSaveFolder_;

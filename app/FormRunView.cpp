@@ -5,6 +5,7 @@
 #include <QProgressBar>
 
 #include "Form1.h"
+#include "platform/runtime/NumberText.h"
 #include "sim/Readouts.h"
 
 namespace swaylab {
@@ -20,10 +21,12 @@ TFormRunView::TFormRunView(TForm1& form, TSectionRowStore& rows)
 }
 
 std::string TFormRunView::ParameterText(TParameterField field) const {
+  fieldBeingRead_ = field;
   return form_.ParameterEdit(field)->text().toStdString();
 }
 
 void TFormRunView::DrawAxes(double verticalScale) {
+  fieldBeingRead_.reset();       // the fields have all been read
   dirty_ = form_.Plot().rect();  // axes and labels may fall anywhere
   picture_.DrawAxes(verticalScale);
 }
@@ -52,14 +55,20 @@ bool TFormRunView::StopRequested() const { return form_.StopRequested(); }
 void TFormRunView::ShowReadouts(const TSectionStep& step) {
   rows_.Add(step);
   // The readouts show the newest section step; texts are made when they are shown.
-  readoutValues_ = {step.SectionTime, step.Omega, step.Theta};
+  readoutValues_ = {step.SectionTime, step.Omega, step.Theta, step.ThetaPlot};
   readoutsPending_ = true;
 }
 
 void TFormRunView::ShowPending() {
   if (readoutsPending_) {
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
       form_.Readout(i)->setText(QString::fromStdString(ReadoutText(readoutValues_[i])));
+      // Five characters hide most of a value: the tooltip holds all of it.
+      form_.Readout(i)->setToolTip(QString::fromStdString(FloatToStr(readoutValues_[i])));
+    }
+    form_.Readout(2)->setToolTip(QString::fromStdString(
+        FloatToStr(readoutValues_[2]) +
+        "\nin the plot, reduced to one turn: " + FloatToStr(readoutValues_[3])));
     readoutsPending_ = false;
   }
   if (!dirty_.isEmpty()) form_.update(dirty_);

@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QString>
 #include <array>
+#include <optional>
 
 #include "plot/RunPicture.h"
 #include "sim/RunView.h"
@@ -34,6 +35,10 @@ class TFormRunView final : public TRunView {
   /// Shows everything the run left: called when the run ends, normally or by a fault.
   void Finish();
 
+  /// The field the run was reading when it ended, if it ended while reading its fields (a
+  /// text that does not convert, or a value beyond the double range).
+  std::optional<TParameterField> FieldBeingRead() const { return fieldBeingRead_; }
+
  private:
   void ShowPending();
 
@@ -41,7 +46,8 @@ class TFormRunView final : public TRunView {
   TSectionRowStore& rows_;
   TRunPicture picture_;
   QRect dirty_;
-  std::array<double, 3> readoutValues_{};
+  mutable std::optional<TParameterField> fieldBeingRead_;
+  std::array<double, 4> readoutValues_{};  // time, angular velocity, angle, reduced angle
   bool readoutsPending_ = false;
   QElapsedTimer sinceShown_;
 };

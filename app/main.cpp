@@ -1,7 +1,7 @@
 #include <QApplication>
 #include <QScreen>
 
-#include "Form1.h"
+#include "MainFrame.h"
 #include "platform/runtime/NumberText.h"
 #include "platform/window/ProgramStart.h"
 
@@ -9,10 +9,10 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   swaylab::PrepareWidgetProgram();
   swaylab::SetDecimalSeparator(swaylab::DecimalSeparatorFromEnvironment());
-  swaylab::TForm1 form;
+  swaylab::TMainFrame window;
   // Fill the screen even where no window manager maximizes windows.
   if (const QScreen* screen = QGuiApplication::primaryScreen())
-    form.setGeometry(screen->availableGeometry());
-  form.showMaximized();
+    window.setGeometry(screen->availableGeometry());
+  window.showMaximized();
   return QApplication::exec();
 }

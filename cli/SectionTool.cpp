@@ -19,6 +19,7 @@
 #include "platform/runtime/OutputFile.h"
 #include "plot/PlotFrame.h"
 #include "plot/RunPicture.h"
+#include "sim/CrossingFilter.h"
 #include "sim/RunSimulation.h"
 #include "sim/SectionRows.h"
 
@@ -59,6 +60,8 @@ void PrintUsage(std::FILE* stream) {
   }
   std::fprintf(stream,
                "  --png FILE   also draw the run, as the window shows it, into a PNG picture\n"
+               "  --per-crossing  write one row per crossing of the section: the middle row of\n"
+               "               each run of consecutive section steps\n"
                "  --help       show this help\n\n"
                "Exit status: 0 done; 1 a text that does not convert, a floating-point fault or a\n"
                "file that cannot be written (the rows written until then stay); 2 bad usage.\n");
@@ -86,10 +89,15 @@ class TSectionWriter final : public TRunView {
     if (picture_ != nullptr) picture_->PlotPoint(pixelX, pixelY, pixelSize);
   }
   void ShowReadouts(const TSectionStep& step) override {
-    row_.clear();
-    AppendSectionRow(row_, step);
-    std::fwrite(row_.data(), 1, row_.size(), out_);
+    if (!crossings_) return Write(step);
+    if (const auto middle = crossings_->Add(step)) Write(*middle);
   }
+  /// Writes what the crossing filter still holds: at the end of the run, or at a fault.
+  void FinishRows() {
+    if (crossings_)
+      if (const auto middle = crossings_->Flush()) Write(*middle);
+  }
+  void WriteOneRowPerCrossing() { crossings_.emplace(); }
   void EndProgress() {
     if (progress_ != nullptr) std::fprintf(progress_, "\r    \r"), std::fflush(progress_);
   }
@@ -98,8 +106,15 @@ class TSectionWriter final : public TRunView {
   std::array<std::optional<std::string>, kParameterFieldCount> texts_;
   std::FILE* out_;
   std::FILE* progress_;
+  void Write(const TSectionStep& step) {
+    row_.clear();
+    AppendSectionRow(row_, step);
+    std::fwrite(row_.data(), 1, row_.size(), out_);
+  }
+
   TRunPicture* picture_;
   std::string row_;
+  std::optional<TCrossingFilter> crossings_;
 };
 
 /// The optional picture of the run: an image of the client area and the file it goes to.
@@ -150,8 +165,13 @@ const TOption* FindOption(std::string_view name) {
 int RunSectionTool(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
   std::array<std::optional<std::string>, kParameterFieldCount> texts;
   std::optional<std::string> picturePath;
+  bool perCrossing = false;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
+    if (arg == "--per-crossing") {
+      perCrossing = true;
+      continue;
+    }
     if (arg == "--help") {
       PrintUsage(out);
       if (std::fflush(out) != 0 || std::ferror(out)) {
@@ -212,9 +232,12 @@ int RunSectionTool(int argc, const char* const* argv, std::FILE* out, std::FILE*
   std::fputs(SectionCsvHeader().c_str(), out);
   TSectionWriter writer(std::move(texts), out, isatty(fileno(err)) ? err : nullptr,
                         picture ? &picture->Picture() : nullptr);
+  if (perCrossing) writer.WriteOneRowPerCrossing();
   try {
     RunSimulation(writer);
+    writer.FinishRows();
   } catch (const ERuntimeError& error) {
+    writer.FinishRows();
     writer.EndProgress();
     std::fflush(out);
     std::fprintf(err, "%s\n", ErrorBoxText(error.what()).c_str());

@@ -70,6 +70,41 @@ TEST(SectionTool, TheFirstRowOfTheDefaultRun) {
   EXPECT_EQ(lines[1].substr(lines[1].size() - 8), ",481,363");
 }
 
+/// The middle row of each run of consecutive steps in the full output.
+std::vector<std::string> MiddleRows(const std::vector<std::string>& lines) {
+  std::vector<std::string> middles;
+  std::vector<std::string> run;
+  long previous = -2;
+  for (std::size_t i = 1; i <= lines.size(); ++i) {
+    const long step = i < lines.size() ? std::stol(lines[i]) : -2;
+    if (!run.empty() && step != previous + 1) {
+      middles.push_back(run[(run.size() - 1) / 2]);
+      run.clear();
+    }
+    if (i < lines.size()) run.push_back(lines[i]);
+    previous = step;
+  }
+  return middles;
+}
+
+TEST(SectionTool, PerCrossingWritesTheMiddleRowOfEachRun) {
+  const TToolResult full = RunTool({});
+  const TToolResult crossings = RunTool({"--per-crossing"});
+  ASSERT_EQ(crossings.Status, 0);
+  const auto lines = Lines(crossings.Out);
+  ASSERT_EQ(lines.size(), 213u);  // the header and 212 crossings
+  EXPECT_EQ(lines[0], Lines(full.Out)[0]);
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()), MiddleRows(Lines(full.Out)));
+  // A run ended by a fault gives the middle of the crossing it was in, then the fault.
+  const TToolResult faulted = RunTool({"--skip", "0", "--quality", "-2", "--per-crossing"});
+  const TToolResult faultedFull = RunTool({"--skip", "0", "--quality", "-2"});
+  EXPECT_EQ(faulted.Status, 1);
+  EXPECT_EQ(faulted.Err, "Invalid floating point operation.\n");
+  const auto faultedLines = Lines(faulted.Out);
+  EXPECT_EQ(std::vector<std::string>(faultedLines.begin() + 1, faultedLines.end()),
+            MiddleRows(Lines(faultedFull.Out)));
+}
+
 TEST(SectionTool, FaultsKeepTheRowsWritten) {
   const TToolResult r = RunTool({"--skip", "0", "--quality", "-2"});
   EXPECT_EQ(r.Status, 1);

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -50,19 +51,57 @@ void EnsureGuiApplication() {
   LoadProgramFonts();
 }
 
-QFont ToQFont(const TFont& font) {
+namespace {
+
+/// The pixel heights of the bitmap strikes of "MS Sans Serif".
+constexpr int kBitmapStrikes[] = {13, 16, 20};
+
+/// The strike a cell height gets: the nearest one.
+int NearestStrike(int cell) {
+  int best = kBitmapStrikes[0];
+  for (const int strike : kBitmapStrikes)
+    if (std::abs(strike - cell) < std::abs(best - cell)) best = strike;
+  return best;
+}
+
+/// The character height whose cell is the strike.
+int CharacterHeightOfStrike(int strike) {
+  int height = strike;
+  while (height > 1 && CellHeight(height) > strike) --height;
+  return height;
+}
+
+bool IsStrike(double pixels) {
+  for (const int strike : kBitmapStrikes)
+    if (std::abs(pixels - strike) < 1e-6) return true;
+  return false;
+}
+
+}  // namespace
+
+QFont ToQFont(const TFont& font, double devicePixelRatio) {
   // "MS Sans Serif" has bitmap strikes only, which Qt does not embolden: its bold texts take
   // the bold face of "Tahoma", its sibling on the same desktops.
-  const bool boldBitmapFace = font.Bold && font.Family == "MS Sans Serif";
-  QFont qfont(boldBitmapFace ? QStringLiteral("Tahoma") : QString::fromStdString(font.Family));
+  const bool bitmapFace = font.Family == "MS Sans Serif";
+  const bool boldBitmapFace = font.Bold && bitmapFace;
+  const bool scaledBitmapFace =
+      bitmapFace && !font.Bold &&
+      !IsStrike(NearestStrike(CellHeight(font.CharacterHeight)) * devicePixelRatio);
+  const bool tahoma = boldBitmapFace || scaledBitmapFace;
+  QFont qfont(tahoma ? QStringLiteral("Tahoma") : QString::fromStdString(font.Family));
   qfont.setStyleHint(QFont::SansSerif);
   // Windows sizes a font by its character height, as Qt does a scalable face; the bitmap
   // strikes of "MS Sans Serif" are chosen by their cell, which adds the internal leading.
-  qfont.setPixelSize(font.Family == "MS Sans Serif" && !boldBitmapFace
-                         ? CellHeight(font.CharacterHeight)
-                         : font.CharacterHeight);
+  // A stand-in for a strike takes that strike's character height, so that the text keeps the
+  // size it has where the strike is shown.
+  int pixelSize = font.CharacterHeight;
+  if (bitmapFace && !tahoma) pixelSize = CellHeight(font.CharacterHeight);
+  if (scaledBitmapFace)
+    pixelSize = CharacterHeightOfStrike(NearestStrike(CellHeight(font.CharacterHeight)));
+  qfont.setPixelSize(pixelSize);
   qfont.setBold(font.Bold);
-  qfont.setStyleStrategy(QFont::NoAntialias);
+  // An outline face standing in on a scaled screen is smoothed like the rest of the desktop.
+  qfont.setStyleStrategy(scaledBitmapFace ? QFont::PreferDefault : QFont::NoAntialias);
   qfont.setHintingPreference(QFont::PreferFullHinting);
   return qfont;
 }

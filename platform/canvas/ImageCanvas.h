@@ -18,7 +18,11 @@ void LoadProgramFonts();
 void EnsureGuiApplication();
 
 /// The Qt font for a TFont: a bitmap-like face without antialiasing, sized by its cell.
-QFont ToQFont(const TFont& font);
+/// For a screen whose device pixels are not logical pixels, "MS Sans Serif" keeps its bitmap
+/// strikes only where one of them (13, 16 or 20 pixels) fits the device's size exactly; a
+/// bitmap glyph is never stretched, so elsewhere the font becomes the outline face "Tahoma"
+/// of the same character height, which scales with the window.
+QFont ToQFont(const TFont& font, double devicePixelRatio = 1.0);
 
 class TImageCanvas final : public TCanvas {
  public:

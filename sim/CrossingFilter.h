@@ -1,0 +1,37 @@
+/// \brief One row per crossing of the section: the middle of each run of consecutive steps.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "RunView.h"
+
+namespace swaylab {
+
+/// At a flat section position every crossing gives a run of about 42 consecutive section
+/// steps. The filter keeps the run being formed and gives its middle row, row (n - 1) / 2 of
+/// n counting from 0, once the run is over: when a step that does not follow it arrives, or
+/// at the end of the rows (a run cut short by a fault gives the middle of what it has).
+class TCrossingFilter {
+ public:
+  /// The middle row of the run that this step ends, if it ends one.
+  std::optional<TSectionStep> Add(const TSectionStep& step) {
+    std::optional<TSectionStep> finished;
+    if (!run_.empty() && step.StepIndex != run_.back().StepIndex + 1) finished = Flush();
+    run_.push_back(step);
+    return finished;
+  }
+
+  /// The middle row of the last run, if there is one; the filter is then empty.
+  std::optional<TSectionStep> Flush() {
+    if (run_.empty()) return std::nullopt;
+    const TSectionStep middle = run_[(run_.size() - 1) / 2];
+    run_.clear();
+    return middle;
+  }
+
+ private:
+  std::vector<TSectionStep> run_;
+};
+
+}  // namespace swaylab

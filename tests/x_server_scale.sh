@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Starts the program in a real X server (Xvfb, 2560 x 1600) at scales 1 and 2 and compares the
+# height of the "Run" caption's glyphs on screen: at scale 2 they must be about twice as tall,
+# drawn in a face that scales. At scale 2 the hint line, the design's lowest, must show.
+set -euo pipefail
+
+program=$1
+for tool in Xvfb xdotool import convert; do
+  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/dev.sh installs it)"; exit 1; }
+done
+
+work=$(mktemp -d)
+chmod 700 "$work"
+xvfb_pid=""
+program_pid=""
+cleanup() {
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+exec {display_fd}<> <(:)
+Xvfb -displayfd "$display_fd" -screen 0 2560x1600x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+read -r -t 20 -u "$display_fd" display_number
+export DISPLAY=":$display_number"
+export XDG_RUNTIME_DIR="$work"
+
+# Takes a screenshot of the program at a scale; prints the height of the dark pixels inside
+# the "Run" button (776, 632, 65 x 25 in design pixels, less its border).
+run_caption_height() {
+  local scale=$1
+  QT_SCALE_FACTOR=$scale "$program" >"$work/program.log" 2>&1 &
+  program_pid=$!
+  xdotool search --sync --onlyvisible --name '^Swaylab ' >/dev/null
+  sleep 1
+  import -window root "$work/screen-$scale.png"
+  kill "$program_pid"
+  wait "$program_pid" 2>/dev/null || true
+  program_pid=""
+  local left=$((780 * scale)) top=$((636 * scale)) width=$((57 * scale)) height=$((17 * scale))
+  convert "$work/screen-$scale.png" -crop "${width}x${height}+${left}+${top}" +repage \
+    -colorspace gray -threshold 50% -negate -trim -format '%h' info:
+}
+
+one=$(run_caption_height 1)
+two=$(run_caption_height 2)
+echo "Run caption: $one pixels at scale 1, $two at scale 2"
+failures=0
+# About twice as tall: between 1.7 and 2.5 times.
+if [ $((two * 10)) -lt $((one * 17)) ] || [ $((two * 10)) -gt $((one * 25)) ]; then
+  echo "the caption does not scale: $one and $two pixels"
+  failures=$((failures + 1))
+fi
+# The hint line (design y 724 to 737, grey) shows at scale 2.
+grey=$(convert "$work/screen-2.png" -crop 1200x28+16+1448 +repage -fill black +opaque '#808080' \
+  -fill white -opaque '#808080' -format '%[fx:int(mean*w*h)]' info:)
+if [ "$grey" -lt 200 ]; then
+  echo "the hint line does not show at scale 2 ($grey grey pixels)"
+  failures=$((failures + 1))
+fi
+[ "$failures" -eq 0 ] || exit 1
+echo "X server scale test passed"
