@@ -20,30 +20,12 @@
 #include "plot/PlotFrame.h"
 #include "plot/RunPicture.h"
 #include "sim/CrossingFilter.h"
+#include "sim/ParameterOptions.h"
 #include "sim/RunSimulation.h"
 #include "sim/SectionRows.h"
 
 namespace swaylab {
 namespace {
-
-struct TOption {
-  std::string_view Name;
-  TParameterField Field;
-  std::string_view Help;
-};
-
-constexpr std::array<TOption, kParameterFieldCount> kOptions = {{
-    {"--theta0", TParameterField::ThetaStart, "starting value of theta, radians"},
-    {"--omega0", TParameterField::OmegaStart, "starting value of omega, rad/s"},
-    {"--frequency", TParameterField::DriveFrequency, "force frequency, rad/s"},
-    {"--position", TParameterField::SectionPosition, "position within T: <0, 6.28>"},
-    {"--quality", TParameterField::QualityFactor, "quality factor (1/damping)"},
-    {"--amplitude", TParameterField::ForceAmplitude, "force amplitude"},
-    {"--steps", TParameterField::TotalSteps, "total number of steps (the run makes N + 1)"},
-    {"--skip", TParameterField::SkippedSteps, "number of first steps omitted"},
-    {"--pixel", TParameterField::PixelSize, "pixel dimension (half side of a square)"},
-    {"--scale", TParameterField::VerticalScale, "vertical axis scale"},
-}};
 
 void PrintUsage(std::FILE* stream) {
   std::fprintf(stream,
@@ -53,7 +35,7 @@ void PrintUsage(std::FILE* stream) {
                "Each option takes the text its parameter field would hold, with the decimal\n"
                "separator of your regional settings (currently '%c').\n\n",
                DecimalSeparator());
-  for (const auto& option : kOptions) {
+  for (const auto& option : kParameterOptions) {
     const std::string defaultText = DefaultFieldText(option.Field);
     std::fprintf(stream, "  %-12.*s %s (default %s)\n", static_cast<int>(option.Name.size()),
                  option.Name.data(), std::string(option.Help).c_str(), defaultText.c_str());
@@ -154,12 +136,6 @@ class TPictureFile {
   std::optional<TRunPicture> picture_;
 };
 
-const TOption* FindOption(std::string_view name) {
-  for (const auto& option : kOptions)
-    if (option.Name == name) return &option;
-  return nullptr;
-}
-
 }  // namespace
 
 int RunSectionTool(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
@@ -185,7 +161,7 @@ int RunSectionTool(int argc, const char* const* argv, std::FILE* out, std::FILE*
       value = std::string(arg.substr(equals + 1));
       arg = arg.substr(0, equals);
     }
-    const TOption* option = FindOption(arg);
+    const TParameterOption* option = FindParameterOption(arg);
     const bool isPicture = arg == "--png";
     const bool known = option != nullptr || isPicture;
     if (!known || (!value && i + 1 >= argc)) {

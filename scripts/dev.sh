@@ -5,6 +5,7 @@
 #                          address and undefined-behaviour sanitizers, the threaded run under
 #                          the thread sanitizer, and each fuzz target for a bounded time
 #   scripts/dev.sh bench   build, then run the benchmarks
+#   scripts/dev.sh package build, then make the Debian package build/swaylab_<version>_amd64.deb
 set -euo pipefail
 
 command=${1:-run}
@@ -12,7 +13,8 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build"
 
 packages=(g++ cmake ninja-build libgtest-dev libbenchmark-dev qt6-base-dev fonts-wine
-          xvfb xdotool imagemagick clang libclang-rt-14-dev)
+          xvfb xdotool imagemagick clang libclang-rt-14-dev libopenmpi-dev openmpi-bin
+          help2man dpkg-dev desktop-file-utils appstream)
 
 install_missing_packages() {
   local missing=()
@@ -81,9 +83,9 @@ run_fuzzers() {
 }
 
 case "$command" in
-  run | test | bench) ;;
+  run | test | bench | package) ;;
   *)
-    echo "usage: scripts/dev.sh run|test|bench" >&2
+    echo "usage: scripts/dev.sh run|test|bench|package" >&2
     exit 2
     ;;
 esac
@@ -94,12 +96,18 @@ case "$command" in
   run) exec "$build/app/swaylab" "${@:2}" ;;
   test)
     ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+    bash "$root/tests/package_check.sh" "$build"
     run_sanitized_tests
     run_thread_sanitized_tests
     run_fuzzers
     ;;
+  package)
+    (cd "$build" && cpack -G DEB)
+    ;;
   bench)
     "$build/bench/swaylab_bench_run"
     QT_QPA_PLATFORM=offscreen "$build/bench/swaylab_bench_window"
+    "$build/bench/swaylab_bench_sweep"
+    bash "$root/bench/sweep_mpi_speedup.sh" "$build/sweep/swaylab-sweep"
     ;;
 esac
