@@ -3,7 +3,8 @@
 # (three runs each, the median), and prints the speed-up.
 set -euo pipefail
 sweep=$1
-args=(--vary amplitude --from 1.0 --to 1.5 --count 8 --steps 2000000 --threads 1)
+# Long enough (about 13 s alone) that the start of mpirun and MPI, about 0.45 s, weighs little.
+args=(--vary amplitude --from 1.0 --to 1.5 --count 32 --steps 5000000 --threads 1)
 mpirun=(mpirun --allow-run-as-root --oversubscribe -np 2)
 median_seconds() {
   local times=()

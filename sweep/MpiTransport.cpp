@@ -2,8 +2,11 @@
 
 #include <mpi.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <thread>
 
 namespace swaylab {
 namespace {
@@ -11,12 +14,26 @@ namespace {
 constexpr int kResultTag = 1;
 constexpr std::size_t kLargestMessage = std::size_t{1} << 30;
 
+/// Waits for a transfer while sleeping between looks: MPI's own blocking calls spin a core,
+/// and this process's worker threads need every core for the values.
+void WaitSleeping(MPI_Request& request) {
+  for (;;) {
+    int done = 0;
+    MPI_Test(&request, &done, MPI_STATUS_IGNORE);
+    if (done) return;
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+}
+
 /// Sends or receives a buffer in pieces small enough for an int count.
 void SendBytes(const void* data, std::size_t size, int to) {
   const auto* bytes = static_cast<const char*>(data);
   for (std::size_t sent = 0; sent < size; sent += kLargestMessage) {
     const std::size_t piece = std::min(kLargestMessage, size - sent);
-    MPI_Send(bytes + sent, static_cast<int>(piece), MPI_BYTE, to, kResultTag, MPI_COMM_WORLD);
+    MPI_Request request;
+    MPI_Isend(bytes + sent, static_cast<int>(piece), MPI_BYTE, to, kResultTag, MPI_COMM_WORLD,
+              &request);
+    WaitSleeping(request);
   }
 }
 
@@ -24,8 +41,10 @@ void ReceiveBytes(void* data, std::size_t size, int from) {
   auto* bytes = static_cast<char*>(data);
   for (std::size_t received = 0; received < size; received += kLargestMessage) {
     const std::size_t piece = std::min(kLargestMessage, size - received);
-    MPI_Recv(bytes + received, static_cast<int>(piece), MPI_BYTE, from, kResultTag, MPI_COMM_WORLD,
-             MPI_STATUS_IGNORE);
+    MPI_Request request;
+    MPI_Irecv(bytes + received, static_cast<int>(piece), MPI_BYTE, from, kResultTag, MPI_COMM_WORLD,
+              &request);
+    WaitSleeping(request);
   }
 }
 
