@@ -51,8 +51,8 @@ run_sanitized_tests() {
   ctest --test-dir "$sanitizer_build" --output-on-failure -j "$(nproc)"
 }
 
-# The run with its second thread under ThreadSanitizer: the core's tests that start the drive's
-# thread (Qt stays out, as its libraries are not built for the sanitizer).
+# The core's threads under ThreadSanitizer: the tests of the run's second thread and of the
+# sweep's thread pool (Qt stays out, as its libraries are not built for the sanitizer).
 thread_sanitizer_build="$root/build-tsan"
 run_thread_sanitized_tests() {
   CC=clang CXX=clang++ cmake -S "$root" -B "$thread_sanitizer_build" -G Ninja \
@@ -61,7 +61,7 @@ run_thread_sanitized_tests() {
   TSAN_OPTIONS=halt_on_error=1 cmake --build "$thread_sanitizer_build" --target swaylab_core_tests
   TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
     "$thread_sanitizer_build/tests/swaylab_core_tests" --gtest_brief=1 \
-    --gtest_filter='DriveThread*:DriveThreads/*'
+    --gtest_filter='DriveThread*:DriveThreads/*:ThreadedSweep*'
 }
 
 # Each fuzz target for a bounded time, from the seed corpus in the repository (copied, so that

@@ -80,8 +80,11 @@ QImage TBifurcationPicture::Draw() const {
     low -= margin;
     high += margin;
   }
-  const auto [yLow, yHigh] = ShownRange(low, high);
-  const auto [xLow, xHigh] = ShownRange(from_, to_);
+  // Plain names, not structured bindings: the lambdas below capture them.
+  const std::pair<double, double> yRange = ShownRange(low, high);
+  const std::pair<double, double> xRange = ShownRange(from_, to_);
+  const double yLow = yRange.first, yHigh = yRange.second;
+  const double xLow = xRange.first, xHigh = xRange.second;
   const auto toX = [&](double x) { return kLeft + (x - xLow) / (xHigh - xLow) * (kRight - kLeft); };
   const auto toY = [&](double y) {
     return kBottom - (y - yLow) / (yHigh - yLow) * (kBottom - kTop);

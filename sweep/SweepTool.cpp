@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "BifurcationPicture.h"
-#include "ThreadedSweep.h"
 #include "platform/canvas/ImageCanvas.h"
 #include "platform/runtime/ErrorBoxText.h"
 #include "platform/runtime/FloatFaults.h"
@@ -26,6 +25,7 @@
 #include "sim/DriveRing.h"
 #include "sim/ParameterOptions.h"
 #include "sim/SectionRows.h"
+#include "sim/ThreadedSweep.h"
 
 namespace swaylab {
 namespace {

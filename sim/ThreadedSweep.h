@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "sim/SweepValues.h"
+#include "SweepValues.h"
 
 namespace swaylab {
 
