@@ -1,6 +1,5 @@
 #include "Form1.h"
 
-#include <QBuffer>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -345,13 +344,7 @@ void TForm1::SaveFile(const QString& caption, const QString& name, const QString
 void TForm1::SavePicture() {
   SaveFile(QStringLiteral("Save picture"), QStringLiteral("section.png"),
            QStringLiteral("PNG pictures (*.png)"), [this](TOutputFile& file) {
-             QByteArray bytes;
-             QBuffer buffer(&bytes);
-             buffer.open(QIODevice::WriteOnly);
-             PlotPicture().save(&buffer, "PNG");
-             const bool written = file.Write(
-                 std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-             return written ? std::string() : file.Error();
+             return file.Write(PngBytes(PlotPicture())) ? std::string() : file.Error();
            });
 }
 

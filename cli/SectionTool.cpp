@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <QBuffer>
 #include <QImage>
 
 #include <array>
@@ -116,14 +115,7 @@ class TPictureFile {
   /// Prepares the file before the run, so that a file that cannot be written is told at once.
   bool Open() { return file_.Open(); }
   bool IsOpen() const { return file_.IsOpen(); }
-  bool Save() {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image_.save(&buffer, "PNG")) return false;
-    return file_.Commit(
-        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-  }
+  bool Save() { return file_.Commit(PngBytes(image_)); }
   std::string Error() const {
     return "swaylab-section: cannot write the picture '" + path_ + "': " + file_.Error();
   }

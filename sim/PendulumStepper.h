@@ -53,6 +53,21 @@ inline void CheckedStepWithDrive(TPendulumState& state, const TStepConstants& co
   state.Omega = StoreDouble(driveCosine * constants.ForcePerStep + partial);
 }
 
+/// The rest of a step whose angle is known to be finite and within the range of fsin: stores
+/// the angle, then forms and stores the angular velocity (steps 4 and 5 above).
+inline void FinishFastStep(TPendulumState& state, const TStepConstants& constants,
+                           long double omegaOld, double theta, long double driveCosine) {
+  constexpr long double h = StepSize;
+  state.Theta = theta;
+  // partial stays in extended precision; it is never stored.
+  const long double partial =
+      (omegaOld - constants.DampingPerStep * omegaOld) - SinInRange(theta) * h;
+  const double omega = static_cast<double>(driveCosine * constants.ForcePerStep + partial);
+  if (std::isinf(omega)) [[unlikely]]
+    throw EOverflow();
+  state.Omega = omega;
+}
+
 /// Advances a pendulum step by step. Every expression is evaluated in extended precision and
 /// each field is rounded to double when stored; the order and grouping fix the trajectory bit
 /// for bit.
@@ -89,14 +104,7 @@ class TPendulumStepper {
     const long double driveCosine = nextCosine_;
     nextPhase_ = phaseAhead;
     nextCosine_ = CosInRange(phaseAhead);
-    state_.Theta = theta;
-    // partial stays in extended precision; it is never stored.
-    const long double partial =
-        (omegaOld - constants_.DampingPerStep * omegaOld) - SinInRange(theta) * h;
-    const double omega = static_cast<double>(driveCosine * constants_.ForcePerStep + partial);
-    if (std::isinf(omega)) [[unlikely]]
-      throw EOverflow();
-    state_.Omega = omega;
+    FinishFastStep(state_, constants_, omegaOld, theta, driveCosine);
   }
 
   /// The step exactly as specified, with every check in place (see CheckedStepWithDrive).

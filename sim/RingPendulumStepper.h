@@ -39,14 +39,7 @@ class TRingPendulumStepper {
       return;
     }
     state_.DrivePhase = phase;
-    state_.Theta = theta;
-    // partial stays in extended precision; it is never stored.
-    const long double partial =
-        (omegaOld - constants_.DampingPerStep * omegaOld) - SinInRange(theta) * h;
-    const double omega = static_cast<double>(driveCosine * constants_.ForcePerStep + partial);
-    if (std::isinf(omega)) [[unlikely]]
-      throw EOverflow();
-    state_.Omega = omega;
+    FinishFastStep(state_, constants_, omegaOld, theta, driveCosine);
   }
 
  private:

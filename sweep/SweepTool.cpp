@@ -2,9 +2,6 @@
 
 #include <unistd.h>
 
-#include <QBuffer>
-#include <QByteArray>
-
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -312,12 +309,7 @@ int RunSweepTool(int argc, const char* const* argv, std::FILE* out, std::FILE* e
   // The picture shows every value, with the rows of faulted ones up to their faults.
   if (picture && pictureFile && pictureFile->IsOpen()) {
     EnsureGuiApplication();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture->Draw().save(&buffer, "PNG");
-    if (!pictureFile->Commit(
-            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
+    if (!pictureFile->Commit(PngBytes(picture->Draw()))) {
       std::fprintf(err, "swaylab-sweep: cannot write the picture '%s': %s\n",
                    options.PicturePath->c_str(), pictureFile->Error().c_str());
       status = 1;

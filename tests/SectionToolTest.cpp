@@ -13,33 +13,18 @@
 #include <thread>
 #include <vector>
 
+#include "ToolRunner.h"
 #include "cli/SectionTool.h"
 #include "platform/runtime/NumberText.h"
 
 namespace swaylab {
 namespace {
 
-struct TToolResult {
-  int Status;
-  std::string Out, Err;
-};
+using test::ReadAll;
+using test::TToolResult;
 
-std::string ReadAll(std::FILE* file) {
-  std::rewind(file);
-  std::string text;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
-  std::fclose(file);
-  return text;
-}
-
-TToolResult RunTool(std::vector<const char*> args) {
-  args.insert(args.begin(), "swaylab-section");
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  const int status = RunSectionTool(static_cast<int>(args.size()), args.data(), out, err);
-  return {status, ReadAll(out), ReadAll(err)};
+TToolResult RunTool(const std::vector<std::string>& args) {
+  return test::RunToolEntry(RunSectionTool, "swaylab-section", args);
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -120,7 +105,7 @@ TEST(SectionTool, ConversionErrorsUseTheErrorBoxText) {
 }
 
 TEST(SectionTool, BadUsageExitsWithTwo) {
-  const std::pair<std::vector<const char*>, const char*> cases[] = {
+  const std::pair<std::vector<std::string>, const char*> cases[] = {
       {{"--bogus"}, "unknown option '--bogus'"},
       {{"steps"}, "unknown option 'steps'"},
       {{"--steps"}, "option '--steps' needs a text"},

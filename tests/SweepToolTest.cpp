@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ToolRunner.h"
 #include "cli/SectionTool.h"
 #include "platform/runtime/NumberText.h"
 #include "sweep/SweepTool.h"
@@ -14,40 +15,19 @@
 namespace swaylab {
 namespace {
 
-struct TToolResult {
-  int Status;
-  std::string Out, Err;
-};
-
-std::string ReadAll(std::FILE* file) {
-  std::rewind(file);
-  std::string text;
-  char buffer[65536];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
-  std::fclose(file);
-  return text;
-}
-
-template <class Tool>
-TToolResult Run(Tool tool, const char* name, std::vector<std::string> args) {
-  std::vector<const char*> argv = {name};
-  for (const auto& arg : args) argv.push_back(arg.c_str());
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  const int status = tool(static_cast<int>(argv.size()), argv.data(), out, err);
-  return {status, ReadAll(out), ReadAll(err)};
-}
+using test::TToolResult;
 
 TToolResult Sweep(std::vector<std::string> args) {
   TSweepTransport alone;
-  return Run([&](int argc, const char* const* argv, std::FILE* out,
-                 std::FILE* err) { return RunSweepTool(argc, argv, out, err, alone); },
-             "swaylab-sweep", std::move(args));
+  return test::RunToolEntry(
+      [&](int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
+        return RunSweepTool(argc, argv, out, err, alone);
+      },
+      "swaylab-sweep", args);
 }
 
 TToolResult Section(std::vector<std::string> args) {
-  return Run(RunSectionTool, "swaylab-section", std::move(args));
+  return test::RunToolEntry(RunSectionTool, "swaylab-section", args);
 }
 
 /// The rows after the header, each line with its newline.

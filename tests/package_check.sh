@@ -38,23 +38,19 @@ if [ "$(id -u)" -ne 0 ] || { [ "${CI:-}" != true ] && [ "${SWAYLAB_INSTALL_TEST:
 fi
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$package" >/dev/null
 installed=$(dpkg -L swaylab)
-/usr/bin/swaylab-section --steps 1000 --skip 0 | head -n 2
+/usr/bin/swaylab-section --steps 1000 --skip 0 >"$build/installed-rows.csv"
+[ "$(wc -l <"$build/installed-rows.csv")" -eq 22 ] ||
+  { echo "the installed swaylab-section wrote other rows"; exit 1; }
 # The window starts from /usr/bin in an X server.
-work=$(mktemp -d)
-chmod 700 "$work"
-exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-read -r -t 20 -u "$display_fd" display_number
-DISPLAY=":$display_number" XDG_RUNTIME_DIR="$work" /usr/bin/swaylab >"$work/window.log" 2>&1 &
-window_pid=$!
-started=0
-DISPLAY=":$display_number" timeout 20 xdotool search --sync --onlyvisible --name '^Swaylab ' \
-  >/dev/null && started=1
-kill "$window_pid" "$xvfb_pid" 2>/dev/null || true
-wait "$window_pid" 2>/dev/null || true
-[ "$started" -eq 1 ] || { cat "$work/window.log"; echo "the installed window did not start"; exit 1; }
-rm -rf "$work"
+source "$root/tests/x_server.sh"
+x_server_start 1024x768x24
+/usr/bin/swaylab >"$work/window.log" 2>&1 &
+program_pid=$!
+timeout 20 xdotool search --sync --onlyvisible --name '^Swaylab ' >/dev/null ||
+  { cat "$work/window.log"; echo "the installed window did not start"; exit 1; }
+kill "$program_pid"
+wait "$program_pid" 2>/dev/null || true
+program_pid=""
 DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq swaylab >/dev/null
 left=0
 while read -r path; do

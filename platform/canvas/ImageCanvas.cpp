@@ -1,5 +1,6 @@
 #include "ImageCanvas.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -20,6 +21,14 @@ QRgb ToRgb(TColor color) { return qRgb(color.R, color.G, color.B); }
 int CellHeight(int characterHeight) { return characterHeight + (characterHeight + 4) / 7; }
 
 }  // namespace
+
+std::string PngBytes(const QImage& image) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
 
 void LoadProgramFonts() {
   static bool loaded = false;

@@ -3,6 +3,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <string>
 
 #include "Canvas.h"
 
@@ -16,6 +17,9 @@ void LoadProgramFonts();
 /// Makes sure a QGuiApplication exists, for programs without a window: without a display it
 /// renders offscreen. Loads the program's fonts. The numeric locale stays "C".
 void EnsureGuiApplication();
+
+/// The image encoded as a PNG file's bytes.
+std::string PngBytes(const QImage& image);
 
 /// The Qt font for a TFont: a bitmap-like face without antialiasing, sized by its cell.
 /// For a screen whose device pixels are not logical pixels, "MS Sans Serif" keeps its bitmap
