@@ -266,6 +266,8 @@ int RunSweepTool(int argc, const char* const* argv, std::FILE* out, std::FILE* e
   std::FILE* progress = isatty(fileno(err)) ? err : nullptr;
   const auto started = std::chrono::steady_clock::now();
   std::fputs(("value," + SectionCsvHeader()).c_str(), out);
+  if (progress != nullptr)
+    std::fprintf(progress, "0 of %d values, 0:00:00 elapsed", options.Count), std::fflush(progress);
   std::string text;
   for (int k = 0; k < options.Count; ++k) {
     const int rank = k % transport.Size();
