@@ -36,23 +36,6 @@ inline long double Cos(long double x) {
   return result;
 }
 
-/// The same for a double argument; the range test then runs on the double, beside the x87 work.
-inline long double Sin(double x) {
-  if (!(std::fabs(x) < static_cast<double>(kTrigArgumentLimit))) [[unlikely]]
-    return 0.0L;
-  long double result;
-  asm("fsin" : "=t"(result) : "0"(static_cast<long double>(x)));
-  return result;
-}
-
-inline long double Cos(double x) {
-  if (!(std::fabs(x) < static_cast<double>(kTrigArgumentLimit))) [[unlikely]]
-    return 0.0L;
-  long double result;
-  asm("fcos" : "=t"(result) : "0"(static_cast<long double>(x)));
-  return result;
-}
-
 /// fsin and fcos for an argument known to lie within their range (below 2^63 in magnitude),
 /// without the test: for the stepper's hot loop, which tests its arguments once per step.
 inline long double SinInRange(double x) {
@@ -64,6 +47,20 @@ inline long double CosInRange(double x) {
   long double result;
   asm("fcos" : "=t"(result) : "0"(static_cast<long double>(x)));
   return result;
+}
+
+/// The same as Sin and Cos for a double argument; the range test then runs on the double,
+/// beside the x87 work.
+inline long double Sin(double x) {
+  if (!(std::fabs(x) < static_cast<double>(kTrigArgumentLimit))) [[unlikely]]
+    return 0.0L;
+  return SinInRange(x);
+}
+
+inline long double Cos(double x) {
+  if (!(std::fabs(x) < static_cast<double>(kTrigArgumentLimit))) [[unlikely]]
+    return 0.0L;
+  return CosInRange(x);
 }
 
 /// Rounds to an integral value under the x87 control word (nearest, ties to even).
