@@ -51,9 +51,14 @@ void PrintUsage(std::FILE* stream) {
 /// The tool's side of a run: texts from the options, rows to the output stream.
 class TSectionWriter final : public TRunView {
  public:
+  /// With `perCrossing`, one row per crossing of the section instead of every section step.
   TSectionWriter(std::array<std::optional<std::string>, kParameterFieldCount> texts, std::FILE* out,
-                 std::FILE* progressStream, TRunPicture* picture)
-      : texts_(std::move(texts)), out_(out), progress_(progressStream), picture_(picture) {}
+                 std::FILE* progressStream, TRunPicture* picture, bool perCrossing)
+      : texts_(std::move(texts)),
+        out_(out),
+        progress_(progressStream),
+        picture_(picture),
+        selection_(perCrossing) {}
 
   std::string ParameterText(TParameterField field) const override {
     const auto& text = texts_[static_cast<std::size_t>(field)];
@@ -70,15 +75,12 @@ class TSectionWriter final : public TRunView {
     if (picture_ != nullptr) picture_->PlotPoint(pixelX, pixelY, pixelSize);
   }
   void ShowReadouts(const TSectionStep& step) override {
-    if (!crossings_) return Write(step);
-    if (const auto middle = crossings_->Add(step)) Write(*middle);
+    selection_.Add(step, [this](const TSectionStep& row) { Write(row); });
   }
-  /// Writes what the crossing filter still holds: at the end of the run, or at a fault.
+  /// Writes what the row selection still holds: at the end of the run, or at a fault.
   void FinishRows() {
-    if (crossings_)
-      if (const auto middle = crossings_->Flush()) Write(*middle);
+    selection_.Finish([this](const TSectionStep& row) { Write(row); });
   }
-  void WriteOneRowPerCrossing() { crossings_.emplace(); }
   void EndProgress() {
     if (progress_ != nullptr) std::fprintf(progress_, "\r    \r"), std::fflush(progress_);
   }
@@ -95,7 +97,7 @@ class TSectionWriter final : public TRunView {
 
   TRunPicture* picture_;
   std::string row_;
-  std::optional<TCrossingFilter> crossings_;
+  TRowSelection selection_;
 };
 
 /// The optional picture of the run: an image of the client area and the file it goes to.
@@ -199,8 +201,7 @@ int RunSectionTool(int argc, const char* const* argv, std::FILE* out, std::FILE*
 
   std::fputs(SectionCsvHeader().c_str(), out);
   TSectionWriter writer(std::move(texts), out, isatty(fileno(err)) ? err : nullptr,
-                        picture ? &picture->Picture() : nullptr);
-  if (perCrossing) writer.WriteOneRowPerCrossing();
+                        picture ? &picture->Picture() : nullptr, perCrossing);
   try {
     RunSimulation(writer);
     writer.FinishRows();

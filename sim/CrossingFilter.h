@@ -34,4 +34,29 @@ class TCrossingFilter {
   std::vector<TSectionStep> run_;
 };
 
+/// Which section rows a tool keeps: every one, or the middle one of each crossing.
+class TRowSelection {
+ public:
+  explicit TRowSelection(bool perCrossing) {
+    if (perCrossing) crossings_.emplace();
+  }
+
+  /// Hands `keep` the rows that this step lets through.
+  template <class Keep>
+  void Add(const TSectionStep& step, Keep&& keep) {
+    if (!crossings_) return keep(step);
+    if (const auto middle = crossings_->Add(step)) keep(*middle);
+  }
+
+  /// Hands `keep` what the selection still holds: at the end of a run, or at its fault.
+  template <class Keep>
+  void Finish(Keep&& keep) {
+    if (crossings_)
+      if (const auto middle = crossings_->Flush()) keep(*middle);
+  }
+
+ private:
+  std::optional<TCrossingFilter> crossings_;
+};
+
 }  // namespace swaylab

@@ -18,9 +18,7 @@ class TValueView final : public TRunView {
  public:
   TValueView(const std::array<std::string, kParameterFieldCount>& texts, bool perCrossing,
              std::vector<TSectionStep>& rows)
-      : texts_(texts), rows_(rows) {
-    if (perCrossing) crossings_.emplace();
-  }
+      : texts_(texts), rows_(rows), selection_(perCrossing) {}
   std::string ParameterText(TParameterField field) const override {
     return texts_[static_cast<std::size_t>(field)];
   }
@@ -29,18 +27,16 @@ class TValueView final : public TRunView {
   void SetProgress(int) override {}
   void PlotPoint(std::int32_t, std::int32_t, std::int32_t) override {}
   void ShowReadouts(const TSectionStep& step) override {
-    if (!crossings_) return rows_.push_back(step);
-    if (const auto middle = crossings_->Add(step)) rows_.push_back(*middle);
+    selection_.Add(step, [this](const TSectionStep& row) { rows_.push_back(row); });
   }
   void FinishRows() {
-    if (crossings_)
-      if (const auto middle = crossings_->Flush()) rows_.push_back(*middle);
+    selection_.Finish([this](const TSectionStep& row) { rows_.push_back(row); });
   }
 
  private:
   const std::array<std::string, kParameterFieldCount>& texts_;
   std::vector<TSectionStep>& rows_;
-  std::optional<TCrossingFilter> crossings_;
+  TRowSelection selection_;
 };
 
 }  // namespace
