@@ -211,6 +211,16 @@ int RunSweepTool(int argc, const char* const* argv, std::FILE* out, std::FILE* e
     return 0;
   }
 
+  // Writing the picture over the rows would lose them. Every process checks its own output
+  // before any value runs, so that none runs values only to throw them away (under mpirun,
+  // "/dev/stdout" names each one's own).
+  if (options.PicturePath && IsSameFile(*options.PicturePath, fileno(out))) {
+    if (writer)
+      std::fprintf(err, "swaylab-sweep: the picture '%s' is the file the rows are written to\n",
+                   options.PicturePath->c_str());
+    return 2;
+  }
+
   std::vector<std::string> valueTexts;
   const bool integerParameter =
       kParameterFields[static_cast<std::size_t>(options.Varied->Field)].IsInteger;
@@ -247,11 +257,6 @@ int RunSweepTool(int argc, const char* const* argv, std::FILE* out, std::FILE* e
   std::optional<TOutputFile> pictureFile;
   std::optional<TBifurcationPicture> picture;
   if (options.PicturePath) {
-    if (IsSameFile(*options.PicturePath, fileno(out))) {
-      std::fprintf(err, "swaylab-sweep: the picture '%s' is the file the rows are written to\n",
-                   options.PicturePath->c_str());
-      return 2;
-    }
     pictureFile.emplace(*options.PicturePath);
     if (!pictureFile->Open()) {
       std::fprintf(err, "swaylab-sweep: cannot write the picture '%s': %s\n",
