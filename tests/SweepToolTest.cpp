@@ -193,5 +193,20 @@ TEST(SweepTool, DrawsTheDiagramEvenAfterAFault) {
   EXPECT_EQ(Rows(unwritable.Out).size(), 42u);
 }
 
+TEST(SweepTool, APictureOverTheRowsIsRefusedBeforeAnyValueRuns) {
+  QTemporaryDir dir;
+  const std::string rows = dir.filePath("rows.csv").toStdString();
+  std::FILE* out = std::fopen(rows.c_str(), "w+");
+  ASSERT_NE(out, nullptr);
+  std::FILE* err = std::tmpfile();
+  TSweepTransport alone;
+  const char* args[] = {"swaylab-sweep", "--vary", "amplitude", "--from",    "1", "--to", "2",
+                        "--count",       "3",      "--png",     rows.c_str()};
+  EXPECT_EQ(RunSweepTool(static_cast<int>(std::size(args)), args, out, err, alone), 2);
+  EXPECT_NE(test::ReadAll(err).find("'" + rows + "' is the file the rows are written to"),
+            std::string::npos);
+  EXPECT_EQ(test::ReadAll(out), "");
+}
+
 }  // namespace
 }  // namespace swaylab
