@@ -10,7 +10,7 @@ TMainFrame::TMainFrame() : form_(new TForm1) {
   form_->setMinimumSize(kDesignExtentWidth, kDesignExtentHeight);
   setWidget(form_);  // takes ownership
   setWidgetResizable(true);
-  // Exit and the close button reach the form: it may be in the middle of a run.
+  // Keyboard focus given to the window goes to the form and its fields.
   setFocusProxy(form_);
 }
 

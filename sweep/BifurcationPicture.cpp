@@ -30,8 +30,7 @@ std::pair<double, double> ShownRange(double low, double high) {
   return {low, high};
 }
 
-}  // namespace
-
+/// Up to about `count` round tick values covering [low, high].
 std::vector<double> NiceTicks(double low, double high, int count) {
   std::vector<double> ticks;
   if (!(high > low) || !std::isfinite(high - low)) return ticks;
@@ -47,6 +46,8 @@ std::vector<double> NiceTicks(double low, double high, int count) {
     ticks.push_back(k * step == 0 ? 0.0 : k * step);
   return ticks;
 }
+
+}  // namespace
 
 TBifurcationPicture::TBifurcationPicture(std::string parameter, double from, double to,
                                          bool plotTheta, std::string caption)

@@ -33,7 +33,4 @@ class TBifurcationPicture {
   std::vector<std::pair<double, double>> points_;
 };
 
-/// Up to about `count` round tick values covering [low, high].
-std::vector<double> NiceTicks(double low, double high, int count);
-
 }  // namespace swaylab

@@ -93,9 +93,8 @@ QFont ToQFont(const TFont& font, double devicePixelRatio) {
   // the bold face of "Tahoma", its sibling on the same desktops.
   const bool bitmapFace = font.Family == "MS Sans Serif";
   const bool boldBitmapFace = font.Bold && bitmapFace;
-  const bool scaledBitmapFace =
-      bitmapFace && !font.Bold &&
-      !IsStrike(NearestStrike(CellHeight(font.CharacterHeight)) * devicePixelRatio);
+  const int strike = NearestStrike(CellHeight(font.CharacterHeight));
+  const bool scaledBitmapFace = bitmapFace && !font.Bold && !IsStrike(strike * devicePixelRatio);
   const bool tahoma = boldBitmapFace || scaledBitmapFace;
   QFont qfont(tahoma ? QStringLiteral("Tahoma") : QString::fromStdString(font.Family));
   qfont.setStyleHint(QFont::SansSerif);
@@ -105,8 +104,7 @@ QFont ToQFont(const TFont& font, double devicePixelRatio) {
   // size it has where the strike is shown.
   int pixelSize = font.CharacterHeight;
   if (bitmapFace && !tahoma) pixelSize = CellHeight(font.CharacterHeight);
-  if (scaledBitmapFace)
-    pixelSize = CharacterHeightOfStrike(NearestStrike(CellHeight(font.CharacterHeight)));
+  if (scaledBitmapFace) pixelSize = CharacterHeightOfStrike(strike);
   qfont.setPixelSize(pixelSize);
   qfont.setBold(font.Bold);
   // An outline face standing in on a scaled screen is smoothed like the rest of the desktop.
