@@ -11,6 +11,7 @@
 #include "RecordingRunView.h"
 #include "platform/runtime/FloatFaults.h"
 #include "sim/DriveRing.h"
+#include "sim/RingPendulumStepper.h"
 #include "sim/RunSimulation.h"
 
 namespace swaylab {
@@ -86,6 +87,19 @@ TEST(DriveThread, TwoThreadsGiveTheOneThreadRowsAndFaults) {
     EXPECT_EQ(a.Progress, b.Progress) << c.Name;
     EXPECT_TRUE(SameRows(a.Rows, b.Rows))
         << c.Name << ": " << a.Rows.size() << " rows and " << b.Rows.size();
+  }
+}
+
+TEST(DriveThread, BothSteppersEndTheDefaultRunInItsFinalState) {
+  test::TRecordingRunView defaults;
+  const TRunParameters params = ReadRunParameters(defaults);
+  constexpr std::int64_t kSteps = 20000001;  // TotalSteps + 1
+  TPendulumStepper one(params, StartState(params));
+  TRingPendulumStepper two(params, StartState(params), kSteps);
+  for (std::int64_t i = 0; i < kSteps; ++i) one.Step(), two.Step();
+  for (const TPendulumState& state : {one.State(), two.State()}) {
+    EXPECT_EQ(state.Theta, 52.784177955693515);
+    EXPECT_EQ(state.Omega, 0.31435110286618767);
   }
 }
 
