@@ -1,14 +1,12 @@
 #include <memory>
 
 #include "SweepTool.h"
-#include "platform/runtime/FloatEnvironment.h"
 #include "platform/runtime/NumberText.h"
 #ifdef SWAYLAB_WITH_MPI
 #include "MpiTransport.h"
 #endif
 
 int main(int argc, char** argv) {
-  swaylab::InitFloatEnvironment();
   swaylab::SetDecimalSeparator(swaylab::DecimalSeparatorFromEnvironment());
   std::unique_ptr<swaylab::TSweepTransport> transport;
 #ifdef SWAYLAB_WITH_MPI
