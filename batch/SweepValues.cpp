@@ -17,34 +17,46 @@ namespace {
 /// A value's rows, kept in order.
 class TRowKeeper final : public TRunObserver {
  public:
-  explicit TRowKeeper(std::vector<TSectionStep>& rows) : rows_(rows) {}
-  void OnSectionStep(const TSectionStep& step) override { rows_.push_back(step); }
+  explicit TRowKeeper(TSectionRowStore& rows) : rows_(rows) {}
+  void OnSectionStep(const TSectionStep& step) override { rows_.Add(step); }
+  // Often enough for a stop request to end a long value at once.
+  std::int64_t ProgressHeartbeat() const override { return 1 << 16; }
 
  private:
-  std::vector<TSectionStep>& rows_;
+  TSectionRowStore& rows_;
 };
 
 }  // namespace
 
+TSweepRange::TSweepRange(const std::string& from, const std::string& to, int count,
+                         bool integerParameter)
+    : count_(count), integerParameter_(integerParameter) {
+  const TX87ControlScope controlWord;
+  from_ = StoreDouble(StrToFloat(from));
+  to_ = StoreDouble(StrToFloat(to));
+  if (count > 1 && !std::isfinite((static_cast<double>(count - 1) * (to_ - from_)) /
+                                  static_cast<double>(count - 1)))
+    throw ERangeError("the values from " + from + " to " + to + " are too far apart to step");
+}
+
+std::string TSweepRange::Text(int k) const {
+  const TX87ControlScope controlWord;
+  // Plain double arithmetic (SSE), in the order written: k * (B - A), then / (K - 1).
+  const double value = count_ == 1 ? from_
+                                   : from_ + (static_cast<double>(k) * (to_ - from_)) /
+                                                 static_cast<double>(count_ - 1);
+  if (!integerParameter_) return FloatToStr(value);
+  char buffer[64];
+  // Ties to even under the default rounding; + 0.0 makes -0 a plain 0.
+  std::snprintf(buffer, sizeof buffer, "%.0f", std::nearbyint(value) + 0.0);
+  return buffer;
+}
+
 std::vector<std::string> SweepValueTexts(const std::string& from, const std::string& to, int count,
                                          bool integerParameter) {
-  const TX87ControlScope controlWord;
-  const double a = StoreDouble(StrToFloat(from));
-  const double b = StoreDouble(StrToFloat(to));
+  const TSweepRange range(from, to, count, integerParameter);
   std::vector<std::string> texts;
-  for (int k = 0; k < count; ++k) {
-    // Plain double arithmetic (SSE), in the order written: k * (B - A), then / (K - 1).
-    const double value =
-        count == 1 ? a : a + (static_cast<double>(k) * (b - a)) / static_cast<double>(count - 1);
-    if (!integerParameter) {
-      texts.push_back(FloatToStr(value));
-    } else {
-      char buffer[64];
-      // Ties to even under the default rounding; + 0.0 makes -0 a plain 0.
-      std::snprintf(buffer, sizeof buffer, "%.0f", std::nearbyint(value) + 0.0);
-      texts.push_back(buffer);
-    }
-  }
+  for (int k = 0; k < count; ++k) texts.push_back(range.Text(k));
   return texts;
 }
 

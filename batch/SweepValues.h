@@ -7,22 +7,53 @@
 #include <vector>
 
 #include "sim/RunParameters.h"
+#include "sim/SectionRows.h"
 #include "sim/SectionStep.h"
 
 namespace swaylab {
 
-/// The texts of the varied parameter: the k-th of `count` values is A + k * (B - A) / (count - 1)
+/// The values of the varied parameter: the k-th of `count` values is A + k * (B - A) / (count - 1)
 /// in double arithmetic (A alone for a single value), where A and B are the decimal texts
-/// `from` and `to` as a decimal field converts them. A decimal parameter's text is FloatToStr of
-/// its value (with the current decimal separator); an integer parameter's is the value rounded
-/// to the nearest integer, in decimal. Throws EConvertError or EOverflow for a bad bound.
+/// `from` and `to` as a decimal field converts them. Each value's text is made when it is
+/// asked for, so that a sweep of any count takes no memory per value.
+class TSweepRange {
+ public:
+  /// Throws EConvertError or EOverflow for a bad bound, and ERangeError when the step between
+  /// values is not finite (-1e308 to 1e308).
+  TSweepRange(const std::string& from, const std::string& to, int count, bool integerParameter);
+
+  int Count() const { return count_; }
+  double From() const { return from_; }
+  double To() const { return to_; }
+  /// The value's text: for a decimal parameter FloatToStr of the value (with the current
+  /// decimal separator); for an integer one, the value rounded to the nearest integer, in
+  /// decimal.
+  std::string Text(int k) const;
+
+ private:
+  double from_, to_;
+  int count_;
+  bool integerParameter_;
+};
+
+/// A range whose values cannot be formed.
+class ERangeError : public ERuntimeError {
+ public:
+  using ERuntimeError::ERuntimeError;
+};
+
+/// The texts of every value of the range, in order.
 std::vector<std::string> SweepValueTexts(const std::string& from, const std::string& to, int count,
                                          bool integerParameter);
+
+/// The rows a value keeps in memory before the rest goes to a temporary file: 65,536 rows,
+/// 3 MiB. A sweep holds a few values per thread at once.
+inline constexpr std::size_t kValueRowsInMemory = std::size_t{1} << 16;
 
 /// What one value of a sweep gave: its rows (all section steps, or the middle row of each
 /// crossing) up to the end of its run or to its fault, and the fault's message.
 struct TValueResult {
-  std::vector<TSectionStep> Rows;
+  TSectionRowStore Rows{kValueRowsInMemory};
   std::string Fault;  // empty when the run completed
 };
 

@@ -3,6 +3,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -14,32 +15,39 @@
 
 namespace swaylab {
 
-/// Worker threads take the values in the order given and run them; Next() hands the results
-/// back in that same order, so the output never depends on the number of threads. Workers run
-/// at most a few values ahead of the one handed back last, which bounds the memory the results
-/// take. Destroying the sweep stops the workers, and asks the values they are running to stop.
+/// Worker threads take the values 0, 1, ... count - 1 in order and run them; Next() hands the
+/// results back in that same order, so the output never depends on the number of threads.
+/// Workers run at most a few values ahead of the one handed back last, which bounds the memory
+/// the results take whatever the count. No more threads start than there are values. A value
+/// whose run throws anything gets the exception's text as its fault. Destroying the sweep stops
+/// the workers, and asks the values they are running to stop.
 class TThreadedSweep {
  public:
   /// Runs one value; the token asks a long value to stop early (when the sweep is destroyed).
-  using TRunOne = std::function<TValueResult(int value, std::stop_token stop)>;
+  using TRunOne = std::function<TValueResult(std::size_t value, std::stop_token stop)>;
 
-  TThreadedSweep(std::vector<int> values, int threads, TRunOne run);
+  TThreadedSweep(std::size_t count, int threads, TRunOne run);
   ~TThreadedSweep();
   TThreadedSweep(const TThreadedSweep&) = delete;
   TThreadedSweep& operator=(const TThreadedSweep&) = delete;
 
-  /// The result of the next value in order; waits until it is ready.
-  TValueResult Next();
+  /// The result of the next value in order; waits until it is ready, or until `interrupt`
+  /// asks to stop (nothing then).
+  std::optional<TValueResult> Next(std::stop_token interrupt = {});
+  /// Asks the workers to stop: the values running end early, no new one starts. Safe from
+  /// any thread.
+  void RequestStop();
 
  private:
   void Work(std::stop_token stop);
+  TValueResult RunGuarded(std::size_t value, std::stop_token stop);
 
-  const std::vector<int> values_;
+  const std::size_t count_;
   const std::size_t aheadLimit_;
   TRunOne run_;
   std::mutex mutex_;
   std::condition_variable_any changed_;
-  std::vector<std::optional<TValueResult>> results_;
+  std::deque<std::optional<TValueResult>> results_;  // values nextToHand_ onwards
   std::size_t nextToStart_ = 0;
   std::size_t nextToHand_ = 0;
   std::vector<std::jthread> workers_;  // last: they stop and join before the rest goes

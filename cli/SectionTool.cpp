@@ -8,10 +8,12 @@
 #include "cmdline/CommandLine.h"
 #include "cmdline/PictureOutput.h"
 #include "cmdline/ProgressLine.h"
+#include "cmdline/RowOutput.h"
 #include "platform/canvas/GuiApplication.h"
 #include "platform/canvas/ImageCanvas.h"
 #include "platform/runtime/ErrorBoxText.h"
 #include "platform/runtime/FloatFaults.h"
+#include "platform/runtime/Interruption.h"
 #include "platform/runtime/NumberText.h"
 #include "plot/PlotFrame.h"
 #include "plot/RunPicture.h"
@@ -37,7 +39,8 @@ const TToolDescription& Description() {
       "[OPTION TEXT]...",
       about,
       "Parameters:",
-      {{"--png", "FILE", "also draw the run, as the window shows it, into a PNG picture"},
+      {{"--output", "FILE", "write the rows to FILE instead of standard output"},
+       {"--png", "FILE", "also draw the run, as the window shows it, into a PNG picture"},
        {"--per-crossing", "",
         "write one row per crossing of the section: the middle row\n"
         "of each run of consecutive section steps"}},
@@ -46,18 +49,18 @@ const TToolDescription& Description() {
   return tool;
 }
 
-/// The rows, written to the output stream as they come.
+/// The rows, written to the output as they come.
 class TRowWriter final : public TRunObserver {
  public:
-  explicit TRowWriter(std::FILE* out) : out_(out) {}
+  explicit TRowWriter(TRowOutput& out) : out_(out) {}
   void OnSectionStep(const TSectionStep& step) override {
     row_.clear();
     AppendSectionRow(row_, step);
-    std::fwrite(row_.data(), 1, row_.size(), out_);
+    out_.Write(row_);
   }
 
  private:
-  std::FILE* out_;
+  TRowOutput& out_;
   std::string row_;
 };
 
@@ -72,6 +75,8 @@ class TSectionTap final : public TRunObserver {
     if (picture_ != nullptr) picture_->PlotPoint(step.PixelX, step.PixelY, pixelSize_);
     rows_.OnSectionStep(step);
   }
+  // Often enough for an interruption to stop the run at once.
+  std::int64_t ProgressHeartbeat() const override { return 1 << 16; }
   void OnProgress(int percent) override {
     if (!progress_.Active()) return;
     char text[8];
@@ -113,13 +118,15 @@ int RunSectionTool(int argc, const char* const* argv, std::FILE* out, std::FILE*
     return ReportUsageError(err, tool, *problem);
   if (command.Help) return AnswerHelp(out, err, tool);
 
+  TRowOutput rowsOut(kName, out, command.Option("--output"));
   const std::optional<std::string> picturePath = command.Option("--png");
   if (picturePath) {
-    if (const auto problem = PicturePathProblem(*picturePath, out)) {
+    if (const auto problem = rowsOut.PicturePathProblem(*picturePath)) {
       ReportError(err, kName, *problem);
       return kExitUsage;
     }
   }
+  if (!rowsOut.Open(err)) return kExitFailed;
 
   int status = kExitDone;
   std::optional<TPictureOutput> pictureFile;
@@ -132,21 +139,22 @@ int RunSectionTool(int argc, const char* const* argv, std::FILE* out, std::FILE*
   }
   TRunPicture* picture = image ? &image->Picture() : nullptr;
 
-  std::fputs(SectionCsvHeader().c_str(), out);
-  TRowWriter writer(out);
+  rowsOut.Write(SectionCsvHeader());
+  TRowWriter writer(rowsOut);
   TRowSelection selection(command.Flag("--per-crossing"), writer);
   TProgressLine progress(err);
   try {
     const TRunParameters params = ReadRunParameters(command.FieldTexts());
     TSectionTap tap(picture, params.PixelSize, progress, selection.Observer());
     if (picture != nullptr) picture->DrawAxes(params.VerticalScale);
-    if (RunPendulum(params, tap) == TRunEnd::Completed && picture != nullptr)
+    // SIGINT or SIGTERM stops the run where it is: the rows and the picture until then stay.
+    if (RunPendulum(params, tap, InterruptionToken()) == TRunEnd::Completed && picture != nullptr)
       picture->DrawAxes(params.VerticalScale);
     selection.Finish();
   } catch (const ERuntimeError& error) {
     selection.Finish();
     progress.Clear();
-    std::fflush(out);
+    rowsOut.Flush();
     std::fprintf(err, "%s\n", ErrorBoxText(error.what()).c_str());
     status = kExitFailed;
   }
@@ -154,7 +162,8 @@ int RunSectionTool(int argc, const char* const* argv, std::FILE* out, std::FILE*
   // The picture shows what was drawn, up to a fault if there was one.
   if (pictureFile && pictureFile->IsOpen() && !pictureFile->Commit(image->Image(), err))
     status = kExitFailed;
-  if (!FinishRowOutput(out, err, kName)) return kExitFailed;
+  if (!rowsOut.Finish(err)) return kExitFailed;
+  if (InterruptionToken().stop_requested()) return InterruptedExitStatus();
   return status;
 }
 

@@ -1,7 +1,9 @@
 #include "SectionTool.h"
+#include "platform/runtime/Interruption.h"
 #include "platform/runtime/NumberText.h"
 
 int main(int argc, char** argv) {
+  swaylab::WatchInterruptions();
   swaylab::SetDecimalSeparator(swaylab::DecimalSeparatorFromEnvironment());
   return swaylab::RunSectionTool(argc, argv, stdout, stderr);
 }

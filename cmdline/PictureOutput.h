@@ -12,11 +12,6 @@
 
 namespace swaylab {
 
-/// Why a picture path cannot be used at all (bad usage), if it cannot: a name that is not
-/// valid UTF-8, or the very file that the rows go to (writing the picture there would lose
-/// them).
-std::optional<std::string> PicturePathProblem(const std::string& path, std::FILE* rows);
-
 /// The picture's file, prepared before the run so that a file that cannot be written is told
 /// at once, while the rows are still worth having.
 class TPictureOutput {

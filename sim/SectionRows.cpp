@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <utility>
 
 namespace swaylab {
 namespace {
@@ -44,6 +45,18 @@ void AppendSectionRow(std::string& text, const TSectionStep& step) {
 }
 
 TSectionRowStore::~TSectionRowStore() { Clear(); }
+
+TSectionRowStore& TSectionRowStore::operator=(TSectionRowStore&& other) noexcept {
+  if (this == &other) return *this;
+  Clear();
+  rowsInMemory_ = other.rowsInMemory_;
+  memory_ = std::move(other.memory_);
+  spill_ = std::exchange(other.spill_, nullptr);
+  size_ = std::exchange(other.size_, 0);
+  error_ = std::move(other.error_);
+  other.memory_.clear();
+  return *this;
+}
 
 void TSectionRowStore::Clear() {
   memory_.clear();

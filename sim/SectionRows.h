@@ -30,10 +30,18 @@ class TSectionRowStore {
   ~TSectionRowStore();
   TSectionRowStore(const TSectionRowStore&) = delete;
   TSectionRowStore& operator=(const TSectionRowStore&) = delete;
+  TSectionRowStore(TSectionRowStore&& other) noexcept { *this = std::move(other); }
+  TSectionRowStore& operator=(TSectionRowStore&& other) noexcept;
 
   void Clear();
   void Add(const TSectionStep& step);
   std::uint64_t Size() const { return size_; }
+  bool Empty() const { return size_ == 0; }
+
+  /// Calls `visit` with every row in order; stops and returns false when `visit` does, or when
+  /// a kept row cannot be read back (Error() then says why).
+  template <class Visit>
+  bool ForEachRow(Visit&& visit) const;
 
   /// Calls `write` with the CSV text (header first) in pieces of about a megabyte; stops and
   /// returns false when `write` does. A row that could not be kept is an error: Error() says
@@ -52,27 +60,33 @@ class TSectionRowStore {
   mutable std::string error_;
 };
 
+template <class Visit>
+bool TSectionRowStore::ForEachRow(Visit&& visit) const {
+  if (!error_.empty()) return false;
+  for (const TSectionStep& step : memory_)
+    if (!visit(step)) return false;
+  std::vector<TSectionStep> spilled;
+  for (std::uint64_t first = memory_.size(); first < size_; first += spilled.size()) {
+    if (!ReadSpilled(first, spilled)) return false;
+    for (const TSectionStep& step : spilled)
+      if (!visit(step)) return false;
+  }
+  return true;
+}
+
 template <class Write>
 bool TSectionRowStore::WriteCsv(Write&& write) const {
   if (!error_.empty()) return false;
   std::string text = SectionCsvHeader();
-  const auto writeRows = [&](const std::vector<TSectionStep>& rows) {
-    for (const TSectionStep& step : rows) {
-      AppendSectionRow(text, step);
-      if (text.size() >= (1 << 20)) {
-        if (!write(text)) return false;
-        text.clear();
-      }
-    }
-    return true;
-  };
-  if (!writeRows(memory_)) return false;
-  std::vector<TSectionStep> spilled;
-  for (std::uint64_t first = memory_.size(); first < size_; first += spilled.size()) {
-    if (!ReadSpilled(first, spilled)) return false;
-    if (!writeRows(spilled)) return false;
-  }
-  return text.empty() || write(text);
+  bool written = true;
+  const bool read = ForEachRow([&](const TSectionStep& step) {
+    AppendSectionRow(text, step);
+    if (text.size() < (1 << 20)) return true;
+    written = write(text);
+    text.clear();
+    return written;
+  });
+  return read && written && (text.empty() || write(text));
 }
 
 }  // namespace swaylab

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 namespace swaylab {
 namespace {
@@ -15,38 +16,49 @@ constexpr int kResultTag = 1;
 constexpr std::size_t kLargestMessage = std::size_t{1} << 30;
 
 /// Waits for a transfer while sleeping between looks: MPI's own blocking calls spin a core,
-/// and this process's worker threads need every core for the values.
-void WaitSleeping(MPI_Request& request) {
+/// and this process's worker threads need every core for the values. An interruption cancels
+/// the transfer; false then.
+bool WaitSleeping(MPI_Request& request, std::stop_token interrupt) {
   for (;;) {
     int done = 0;
     MPI_Test(&request, &done, MPI_STATUS_IGNORE);
-    if (done) return;
+    if (done) return true;
+    if (interrupt.stop_requested()) {
+      MPI_Cancel(&request);
+      MPI_Request_free(&request);
+      return false;
+    }
     std::this_thread::sleep_for(std::chrono::microseconds(500));
   }
 }
 
 /// Sends or receives a buffer in pieces small enough for an int count.
-void SendBytes(const void* data, std::size_t size, int to) {
+bool SendBytes(const void* data, std::size_t size, int to, std::stop_token interrupt) {
   const auto* bytes = static_cast<const char*>(data);
   for (std::size_t sent = 0; sent < size; sent += kLargestMessage) {
     const std::size_t piece = std::min(kLargestMessage, size - sent);
     MPI_Request request;
     MPI_Isend(bytes + sent, static_cast<int>(piece), MPI_BYTE, to, kResultTag, MPI_COMM_WORLD,
               &request);
-    WaitSleeping(request);
+    if (!WaitSleeping(request, interrupt)) return false;
   }
+  return true;
 }
 
-void ReceiveBytes(void* data, std::size_t size, int from) {
+bool ReceiveBytes(void* data, std::size_t size, int from, std::stop_token interrupt) {
   auto* bytes = static_cast<char*>(data);
   for (std::size_t received = 0; received < size; received += kLargestMessage) {
     const std::size_t piece = std::min(kLargestMessage, size - received);
     MPI_Request request;
     MPI_Irecv(bytes + received, static_cast<int>(piece), MPI_BYTE, from, kResultTag, MPI_COMM_WORLD,
               &request);
-    WaitSleeping(request);
+    if (!WaitSleeping(request, interrupt)) return false;
   }
+  return true;
 }
+
+/// Rows travel in pieces of this many.
+constexpr std::size_t kRowsPerPiece = std::size_t{1} << 16;
 
 }  // namespace
 
@@ -65,21 +77,59 @@ TMpiTransport::TMpiTransport(int& argc, char**& argv) {
 
 TMpiTransport::~TMpiTransport() { MPI_Finalize(); }
 
-void TMpiTransport::Send(const TValueResult& result) {
-  const std::uint64_t sizes[2] = {result.Fault.size(), result.Rows.size()};
-  SendBytes(sizes, sizeof sizes, 0);
-  SendBytes(result.Fault.data(), result.Fault.size(), 0);
-  SendBytes(result.Rows.data(), result.Rows.size() * sizeof(TSectionStep), 0);
+bool TMpiTransport::AllAgree(std::uint64_t value) {
+  std::uint64_t lowest = 0, highest = 0;
+  MPI_Allreduce(&value, &lowest, 1, MPI_UINT64_T, MPI_MIN, MPI_COMM_WORLD);
+  MPI_Allreduce(&value, &highest, 1, MPI_UINT64_T, MPI_MAX, MPI_COMM_WORLD);
+  return lowest == highest;
 }
 
-TValueResult TMpiTransport::Receive(int from) {
+bool TMpiTransport::Send(const TValueResult& result, std::stop_token interrupt) {
+  // A row that could not be kept is the value's fault, told with the rows before it.
+  const std::string fault = result.Rows.Error().empty()
+                                ? result.Fault
+                                : "the value's rows could not be kept: " + result.Rows.Error();
+  const std::uint64_t sizes[2] = {fault.size(), result.Rows.Size()};
+  if (!SendBytes(sizes, sizeof sizes, 0, interrupt) ||
+      !SendBytes(fault.data(), fault.size(), 0, interrupt))
+    return false;
+  std::vector<TSectionStep> piece;
+  piece.reserve(kRowsPerPiece);
+  bool sent = true;
+  const auto sendPiece = [&] {
+    sent = SendBytes(piece.data(), piece.size() * sizeof(TSectionStep), 0, interrupt);
+    piece.clear();
+    return sent;
+  };
+  std::uint64_t count = 0;
+  result.Rows.ForEachRow([&](const TSectionStep& step) {
+    piece.push_back(step);
+    ++count;
+    return piece.size() < kRowsPerPiece || sendPiece();
+  });
+  if (!sent) return false;
+  if (!piece.empty() && !sendPiece()) return false;
+  // Rows that could not be read back: send blank rows so that the counts agree.
+  piece.assign(1, TSectionStep{});
+  for (; count < sizes[1]; ++count)
+    if (!SendBytes(piece.data(), sizeof(TSectionStep), 0, interrupt)) return false;
+  return true;
+}
+
+std::optional<TValueResult> TMpiTransport::Receive(int from, std::stop_token interrupt) {
   std::uint64_t sizes[2];
-  ReceiveBytes(sizes, sizeof sizes, from);
+  if (!ReceiveBytes(sizes, sizeof sizes, from, interrupt)) return std::nullopt;
   TValueResult result;
   result.Fault.resize(sizes[0]);
-  ReceiveBytes(result.Fault.data(), result.Fault.size(), from);
-  result.Rows.resize(sizes[1]);
-  ReceiveBytes(result.Rows.data(), result.Rows.size() * sizeof(TSectionStep), from);
+  if (!ReceiveBytes(result.Fault.data(), result.Fault.size(), from, interrupt)) return std::nullopt;
+  std::vector<TSectionStep> piece;
+  for (std::uint64_t received = 0; received < sizes[1]; received += piece.size()) {
+    piece.resize(
+        static_cast<std::size_t>(std::min<std::uint64_t>(kRowsPerPiece, sizes[1] - received)));
+    if (!ReceiveBytes(piece.data(), piece.size() * sizeof(TSectionStep), from, interrupt))
+      return std::nullopt;
+    for (const TSectionStep& step : piece) result.Rows.Add(step);
+  }
   return result;
 }
 

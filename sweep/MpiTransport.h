@@ -11,16 +11,18 @@ namespace swaylab {
 bool StartedByMpiLauncher();
 
 /// Initialises MPI for the life of the object (only the main thread calls MPI). Results travel
-/// as their fault text and their rows' bytes; messages from one rank arrive in the order sent,
-/// which is the order of k.
+/// as their fault text and their rows' bytes, in pieces of at most 65,536 rows; messages from one
+/// rank arrive in the order sent, which is the order of k.
 class TMpiTransport final : public TSweepTransport {
  public:
   TMpiTransport(int& argc, char**& argv);
   ~TMpiTransport() override;
   int Rank() const override { return rank_; }
   int Size() const override { return size_; }
-  void Send(const TValueResult& result) override;
-  TValueResult Receive(int from) override;
+  bool UnderLauncher() const override { return true; }
+  bool AllAgree(std::uint64_t value) override;
+  bool Send(const TValueResult& result, std::stop_token interrupt) override;
+  std::optional<TValueResult> Receive(int from, std::stop_token interrupt) override;
 
  private:
   int rank_ = 0;

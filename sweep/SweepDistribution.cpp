@@ -2,31 +2,34 @@
 
 namespace swaylab {
 
-TSweepDistribution::TSweepDistribution(const TSweepOptions& options,
-                                       std::vector<std::string> valueTexts,
+TSweepDistribution::TSweepDistribution(const TSweepOptions& options, const TSweepRange& range,
                                        TSweepTransport& transport)
-    : options_(options), valueTexts_(std::move(valueTexts)), transport_(transport) {
-  std::vector<int> mine;
-  for (int k = transport.Rank(); k < options.Count; k += transport.Size()) mine.push_back(k);
-  mine_ = mine.size();
-  pool_ = std::make_unique<TThreadedSweep>(
-      std::move(mine), options.Threads,
-      [this](int k, std::stop_token stop) { return RunOne(k, stop); });
+    : options_(options), range_(range), transport_(transport) {
+  const int rank = transport.Rank(), size = transport.Size();
+  mine_ =
+      options.Count > rank ? static_cast<std::size_t>((options.Count - rank - 1) / size + 1) : 0;
+  pool_ = std::make_unique<TThreadedSweep>(mine_, options.Threads,
+                                           [this, rank, size](std::size_t i, std::stop_token stop) {
+                                             return RunOne(rank + static_cast<int>(i) * size, stop);
+                                           });
 }
 
 TValueResult TSweepDistribution::RunOne(int k, std::stop_token stop) const {
   TFieldTexts texts = options_.BaseTexts;
-  texts[static_cast<std::size_t>(options_.Varied->Field)] = valueTexts_[k];
+  texts[static_cast<std::size_t>(options_.Varied->Field)] = range_.Text(k);
   return RunValue(texts, options_.PerCrossing, stop);
 }
 
-TValueResult TSweepDistribution::Next(int k) {
+std::optional<TValueResult> TSweepDistribution::Next(int k, std::stop_token interrupt) {
   const int rank = k % transport_.Size();
-  return rank == 0 ? pool_->Next() : transport_.Receive(rank);
+  return rank == 0 ? pool_->Next(interrupt) : transport_.Receive(rank, interrupt);
 }
 
-void TSweepDistribution::SendAll() {
-  for (std::size_t i = 0; i < mine_; ++i) transport_.Send(pool_->Next());
+void TSweepDistribution::SendAll(std::stop_token interrupt) {
+  for (std::size_t i = 0; i < mine_; ++i) {
+    const std::optional<TValueResult> result = pool_->Next(interrupt);
+    if (!result || !transport_.Send(*result, interrupt)) return;
+  }
 }
 
 }  // namespace swaylab

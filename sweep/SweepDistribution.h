@@ -2,8 +2,8 @@
 #pragma once
 
 #include <memory>
-#include <string>
-#include <vector>
+#include <optional>
+#include <stop_token>
 
 #include "SweepOptions.h"
 #include "SweepTransport.h"
@@ -17,19 +17,21 @@ namespace swaylab {
 /// transport; every other rank sends its results to rank 0.
 class TSweepDistribution {
  public:
-  TSweepDistribution(const TSweepOptions& options, std::vector<std::string> valueTexts,
+  TSweepDistribution(const TSweepOptions& options, const TSweepRange& range,
                      TSweepTransport& transport);
 
-  /// Rank 0: the result of value k, for k = 0, 1, ... in turn.
-  TValueResult Next(int k);
-  /// Other ranks: runs this rank's values and sends their results.
-  void SendAll();
+  /// Rank 0: the result of value k, for k = 0, 1, ... in turn; nothing when interrupted.
+  std::optional<TValueResult> Next(int k, std::stop_token interrupt);
+  /// Other ranks: runs this rank's values and sends their results; stops early when asked.
+  void SendAll(std::stop_token stop);
+  /// Asks this process's workers to stop (the values running end early); safe from any thread.
+  void RequestStop() { pool_->RequestStop(); }
 
  private:
   TValueResult RunOne(int k, std::stop_token stop) const;
 
   const TSweepOptions& options_;
-  std::vector<std::string> valueTexts_;
+  const TSweepRange& range_;
   TSweepTransport& transport_;
   std::size_t mine_ = 0;
   std::unique_ptr<TThreadedSweep> pool_;

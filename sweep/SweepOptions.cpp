@@ -1,5 +1,7 @@
 #include "SweepOptions.h"
 
+#include <algorithm>
+
 #include "platform/runtime/NumberText.h"
 #include "platform/runtime/Processors.h"
 
@@ -35,7 +37,10 @@ const TToolDescription& SweepToolDescription() {
        {"--from", "A", "its first value"},
        {"--to", "B", "its last value"},
        {"--count", "K", "the number of values"},
-       {"--threads", "N", "run N values at once (default: every processor this process\nmay use)"},
+       {"--threads", "N",
+        "run N values at once, 1 to 1024 (default: every processor\nthis process may use)"},
+       {"--output", "FILE",
+        "write the rows to FILE instead of standard output (needed\nunder mpirun or srun)"},
        {"--per-crossing", "",
         "write one row per crossing of the section (the middle row\nof each run of consecutive "
         "section steps)"},
@@ -66,6 +71,7 @@ std::optional<std::string> ParseSweepOptions(int argc, const char* const* argv, 
   const auto countText = command.Option("--count"), threadsText = command.Option("--threads");
   const auto plotText = command.Option("--plot");
   o.PicturePath = command.Option("--png");
+  o.OutputPath = command.Option("--output");
   if (o.Varied == nullptr) return "which parameter to vary? (--vary NAME)";
   if (!from || !to) return "the range needs --from A and --to B";
   o.From = *from;
@@ -74,11 +80,12 @@ std::optional<std::string> ParseSweepOptions(int argc, const char* const* argv, 
   const auto count = PositiveCount(*countText);
   if (!count) return "the count must be a whole number of at least 1, not '" + *countText + "'";
   o.Count = *count;
-  o.Threads = UsableProcessorCount();
+  o.Threads = std::min(UsableProcessorCount(), kMostThreads);
   if (threadsText) {
     const auto threads = PositiveCount(*threadsText);
-    if (!threads)
-      return "the threads must be a whole number of at least 1, not '" + *threadsText + "'";
+    if (!threads || *threads > kMostThreads)
+      return "the threads must be a whole number from 1 to " + std::to_string(kMostThreads) +
+             ", not '" + *threadsText + "'";
     o.Threads = *threads;
   }
   if (plotText && *plotText != "omega" && *plotText != "theta")

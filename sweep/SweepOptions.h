@@ -18,10 +18,14 @@ struct TSweepOptions {
   bool PerCrossing = false;
   bool PlotTheta = false;
   std::optional<std::string> PicturePath;
+  std::optional<std::string> OutputPath;
   bool Help = false;
 };
 
 inline constexpr std::string_view kSweepToolName = "swaylab-sweep";
+
+/// The most threads one process runs: more only costs time to start them.
+inline constexpr int kMostThreads = 1024;
 
 /// The usage of swaylab-sweep.
 const TToolDescription& SweepToolDescription();

@@ -1,9 +1,9 @@
 #include "SweepTool.h"
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "BifurcationPicture.h"
 #include "SweepDistribution.h"
@@ -12,11 +12,11 @@
 #include "cmdline/CommandLine.h"
 #include "cmdline/PictureOutput.h"
 #include "cmdline/ProgressLine.h"
+#include "cmdline/RowOutput.h"
 #include "platform/canvas/GuiApplication.h"
 #include "platform/runtime/ErrorBoxText.h"
 #include "platform/runtime/FloatFaults.h"
-#include "platform/runtime/NumberText.h"
-#include "platform/runtime/X87Math.h"
+#include "platform/runtime/Interruption.h"
 
 namespace swaylab {
 namespace {
@@ -29,71 +29,109 @@ std::string ProgressText(int done, int count, double elapsed) {
   return text;
 }
 
+/// The arguments as one hash, for the processes to compare before any value runs.
+std::uint64_t ArgumentsHash(int argc, const char* const* argv) {
+  std::string joined;
+  for (int i = 1; i < argc; ++i) joined.append(argv[i]).push_back('\0');
+  // FNV-1a: plain, and the same in every process whatever its library.
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const unsigned char c : joined) hash = (hash ^ c) * 1099511628211ull;
+  return hash;
+}
+
 }  // namespace
 
 int RunSweepTool(int argc, const char* const* argv, std::FILE* out, std::FILE* err,
                  TSweepTransport& transport) {
   const bool writer = transport.Rank() == 0;
   const TToolDescription& tool = SweepToolDescription();
+  // Processes given other arguments (mpirun's colon syntax) would write other values' rows
+  // under these values' names: every process stops before any value runs.
+  if (!transport.AllAgree(ArgumentsHash(argc, argv))) {
+    if (writer)
+      ReportError(err, kSweepToolName,
+                  "the processes were started with different arguments; give every process "
+                  "the same ones");
+    return kExitUsage;
+  }
   TSweepOptions options;
   if (const auto usageError = ParseSweepOptions(argc, argv, options))
     return writer ? ReportUsageError(err, tool, *usageError) : kExitUsage;
   if (options.Help) return writer ? AnswerHelp(out, err, tool) : kExitDone;
 
-  // Every process checks its own output before any value runs, so that none runs values only
-  // to throw them away (under mpirun, "/dev/stdout" names each one's own).
+  // Under a launcher, standard output is a pipe to it, which loses failed writes and where
+  // no check can see the file the rows end in.
+  if (transport.UnderLauncher() && !options.OutputPath) {
+    if (writer)
+      ReportError(err, kSweepToolName,
+                  "under mpirun or srun the rows go to a file: give --output FILE");
+    return kExitUsage;
+  }
+  TRowOutput rowsOut(kSweepToolName, out, options.OutputPath);
+  // Every process checks the paths before any value runs, so that none runs values only to
+  // throw them away.
   if (options.PicturePath) {
-    if (const auto problem = PicturePathProblem(*options.PicturePath, out)) {
+    if (const auto problem = rowsOut.PicturePathProblem(*options.PicturePath)) {
       if (writer) ReportError(err, kSweepToolName, *problem);
       return kExitUsage;
     }
   }
 
-  std::vector<std::string> valueTexts;
-  const bool integerParameter =
-      kParameterFields[static_cast<std::size_t>(options.Varied->Field)].IsInteger;
+  std::optional<TSweepRange> range;
   try {
-    valueTexts = SweepValueTexts(options.From, options.To, options.Count, integerParameter);
+    range.emplace(options.From, options.To, options.Count,
+                  kParameterFields[static_cast<std::size_t>(options.Varied->Field)].IsInteger);
   } catch (const ERuntimeError& error) {
     return writer ? ReportUsageError(err, tool, ErrorBoxText(error.what())) : kExitUsage;
   }
 
-  TSweepDistribution distribution(options, valueTexts, transport);
+  const std::stop_token interrupt = InterruptionToken();
+  TSweepDistribution distribution(options, *range, transport);
+  // SIGINT or SIGTERM: the values running stop, and no new one starts.
+  const std::stop_callback stopValues(interrupt, [&distribution] { distribution.RequestStop(); });
   if (!writer) {
-    distribution.SendAll();
-    return kExitDone;
+    distribution.SendAll(interrupt);
+    return interrupt.stop_requested() ? InterruptedExitStatus() : kExitDone;
   }
 
   int status = kExitDone;
+  if (!rowsOut.Open(err)) return kExitFailed;
   std::optional<TPictureOutput> pictureFile;
   std::optional<TBifurcationPicture> picture;
   if (options.PicturePath) {
     pictureFile.emplace(kSweepToolName, *options.PicturePath);
     if (!pictureFile->Open(err)) status = kExitFailed;
-    picture.emplace(std::string(options.Varied->Name.substr(2)),
-                    StoreDouble(StrToFloat(options.From)), StoreDouble(StrToFloat(options.To)),
+    picture.emplace(std::string(options.Varied->Name.substr(2)), range->From(), range->To(),
                     options.PlotTheta, SweepCaption(options));
   }
 
   TProgressLine progress(err);
-  TSweepWriter rows(options, out, err, progress, picture ? &*picture : nullptr);
+  TSweepWriter rows(options, rowsOut, err, progress, picture ? &*picture : nullptr);
   const auto started = std::chrono::steady_clock::now();
   rows.WriteHeader();
   progress.Show(ProgressText(0, options.Count, 0));
   for (int k = 0; k < options.Count; ++k) {
-    if (!rows.WriteValue(valueTexts[k], distribution.Next(k))) status = kExitFailed;
+    std::optional<TValueResult> result = distribution.Next(k, interrupt);
+    // Interrupted: the values done stay, written in order; the rest are dropped.
+    if (!result) break;
+    if (!rows.WriteValue(range->Text(k), *result)) status = kExitFailed;
+    // Rows that cannot be written: the remaining values are not worth running.
+    rowsOut.Flush();
+    if (rowsOut.Failed()) break;
     progress.Show(ProgressText(
         k + 1, options.Count,
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count()));
   }
   progress.Clear();
+  distribution.RequestStop();
 
-  // The picture shows every value, with the rows of faulted ones up to their faults.
+  // The picture shows every value done, with the rows of faulted ones up to their faults.
   if (picture && pictureFile->IsOpen()) {
     EnsureGuiApplication();
     if (!pictureFile->Commit(picture->Draw(), err)) status = kExitFailed;
   }
-  if (!FinishRowOutput(out, err, kSweepToolName)) return kExitFailed;
+  if (!rowsOut.Finish(err)) return kExitFailed;
+  if (interrupt.stop_requested()) return InterruptedExitStatus();
   return status;
 }
 

@@ -1,6 +1,10 @@
 /// \brief How the processes of a sweep share its values: one process alone, or MPI ranks.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <stop_token>
+
 #include "batch/SweepValues.h"
 
 namespace swaylab {
@@ -12,10 +16,16 @@ class TSweepTransport {
   virtual ~TSweepTransport() = default;
   virtual int Rank() const { return 0; }
   virtual int Size() const { return 1; }
-  /// Sends this rank's next result to rank 0.
-  virtual void Send(const TValueResult&) {}
-  /// Rank 0: the next result of rank `from`.
-  virtual TValueResult Receive(int) { return {}; }
+  /// True under an MPI launcher, whose processes' standard output is a pipe to the launcher
+  /// (which drops its errors).
+  virtual bool UnderLauncher() const { return false; }
+  /// True when every process holds the same value (their arguments' hash); every process
+  /// learns the answer.
+  virtual bool AllAgree(std::uint64_t) { return true; }
+  /// Sends this rank's next result to rank 0; false when `interrupt` stopped the transfer.
+  virtual bool Send(const TValueResult&, std::stop_token) { return true; }
+  /// Rank 0: the next result of rank `from`; nothing when `interrupt` stopped the transfer.
+  virtual std::optional<TValueResult> Receive(int, std::stop_token) { return TValueResult{}; }
 };
 
 }  // namespace swaylab

@@ -29,35 +29,42 @@ std::string SweepCaption(const TSweepOptions& o) {
   return caption;
 }
 
-TSweepWriter::TSweepWriter(const TSweepOptions& options, std::FILE* out, std::FILE* err,
+TSweepWriter::TSweepWriter(const TSweepOptions& options, TRowOutput& out, std::FILE* err,
                            TProgressLine& progress, TBifurcationPicture* picture)
     : options_(options), out_(out), err_(err), progress_(progress), picture_(picture) {}
 
-void TSweepWriter::WriteHeader() { std::fputs(("value," + SectionCsvHeader()).c_str(), out_); }
+void TSweepWriter::WriteHeader() { out_.Write("value," + SectionCsvHeader()); }
 
 bool TSweepWriter::WriteValue(const std::string& valueText, const TValueResult& result) {
   const std::string value = WithPoint(valueText);
-  text_.clear();
-  for (const TSectionStep& step : result.Rows) {
-    text_ += value;
-    text_ += ',';
-    AppendSectionRow(text_, step);
-  }
-  std::fwrite(text_.data(), 1, text_.size(), out_);
+  // The value as the run read it: its text converted back.
+  double parameter = 0;
   if (picture_ != nullptr) {
-    // The value as the run read it: its text converted back.
-    double parameter = 0;
     try {
       parameter = static_cast<double>(StrToFloat(valueText));
     } catch (const ERuntimeError&) {
     }
-    for (const TSectionStep& step : result.Rows)
-      picture_->AddPoint(parameter, options_.PlotTheta ? step.ThetaPlot : step.Omega);
   }
-  if (result.Fault.empty()) return true;
+  text_.clear();
+  const bool kept = result.Rows.ForEachRow([&](const TSectionStep& step) {
+    text_ += value;
+    text_ += ',';
+    AppendSectionRow(text_, step);
+    if (text_.size() >= (1 << 16)) {
+      out_.Write(text_);
+      text_.clear();
+    }
+    if (picture_ != nullptr)
+      picture_->AddPoint(parameter, options_.PlotTheta ? step.ThetaPlot : step.Omega);
+    return true;
+  });
+  out_.Write(text_);
+  std::string fault = result.Fault;
+  if (!kept) fault = "the value's rows could not be kept: " + result.Rows.Error();
+  if (fault.empty()) return true;
   progress_.Clear();
-  std::fflush(out_);
-  std::fprintf(err_, "value %s: %s\n", valueText.c_str(), ErrorBoxText(result.Fault).c_str());
+  out_.Flush();
+  std::fprintf(err_, "value %s: %s\n", valueText.c_str(), ErrorBoxText(fault).c_str());
   return false;
 }
 

@@ -9,23 +9,24 @@
 #include "SweepOptions.h"
 #include "batch/SweepValues.h"
 #include "cmdline/ProgressLine.h"
+#include "cmdline/RowOutput.h"
 
 namespace swaylab {
 
 class TSweepWriter {
  public:
-  TSweepWriter(const TSweepOptions& options, std::FILE* out, std::FILE* err,
+  TSweepWriter(const TSweepOptions& options, TRowOutput& out, std::FILE* err,
                TProgressLine& progress, TBifurcationPicture* picture);
 
   /// The CSV header.
   void WriteHeader();
-  /// Writes the value's rows, adds its points to the diagram and reports its fault; false when
-  /// the value faulted.
+  /// Writes the value's rows, adds its points to the diagram and reports its fault (or rows
+  /// that could not be kept); false then.
   bool WriteValue(const std::string& valueText, const TValueResult& result);
 
  private:
   const TSweepOptions& options_;
-  std::FILE* out_;
+  TRowOutput& out_;
   std::FILE* err_;
   TProgressLine& progress_;
   TBifurcationPicture* picture_;

@@ -1,12 +1,15 @@
 #include <memory>
 
 #include "SweepTool.h"
+#include "platform/runtime/Interruption.h"
 #include "platform/runtime/NumberText.h"
 #ifdef SWAYLAB_WITH_MPI
 #include "MpiTransport.h"
 #endif
 
 int main(int argc, char** argv) {
+  // Before MPI or any worker starts a thread: they all inherit the blocked signals.
+  swaylab::WatchInterruptions();
   swaylab::SetDecimalSeparator(swaylab::DecimalSeparatorFromEnvironment());
   std::unique_ptr<swaylab::TSweepTransport> transport;
 #ifdef SWAYLAB_WITH_MPI

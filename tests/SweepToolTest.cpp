@@ -64,6 +64,13 @@ TEST(SweepTool, EachValuesRowsAreTheSectionToolsForTheSameTexts) {
        {"--from", "0.7", "--to", "9", "--count", "1", "--steps", "100000"},
        "frequency",
        {"0.7"}},
+      // A drive frequency of 0 puts every step on the section: more rows than a value keeps
+      // in memory, the rest in its temporary file.
+      {"rows beyond memory",
+       {"--from", "1", "--to", "1.1", "--count", "2", "--steps", "100000", "--skip", "0",
+        "--frequency", "0"},
+       "amplitude",
+       {"1", "1.1"}},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = c.Args;
@@ -154,7 +161,14 @@ TEST(SweepTool, BadUsageExitsWithTwo) {
       {{"--vary", "amplitude", "--from", "1", "--to", "2", "--count", "3", "--amplitude", "1"},
        "--amplitude is the parameter that varies"},
       {{"--vary", "amplitude", "--from", "1", "--to", "2", "--count", "3", "--threads", "0"},
-       "the threads must be a whole number of at least 1"},
+       "the threads must be a whole number from 1 to 1024, not '0'"},
+      {{"--vary", "amplitude", "--from", "1", "--to", "2", "--count", "3", "--threads", "100000"},
+       "the threads must be a whole number from 1 to 1024, not '100000'"},
+      // Steps that overflow would give values of INF and NAN.
+      {{"--vary", "amplitude", "--from", "-1e308", "--to", "1e308", "--count", "3"},
+       "the values from -1e308 to 1e308 are too far apart to step"},
+      {{"--vary", "omega0", "--from", "1", "--to", "1E308", "--count", "3"},
+       "the values from 1 to 1E308 are too far apart to step"},
       {{"--vary", "amplitude", "--from", "1", "--to", "2", "--count", "3", "--plot", "x"},
        "--plot takes omega or theta"},
       {{"--vary", "amplitude", "--bogus"}, "unknown option '--bogus'"},

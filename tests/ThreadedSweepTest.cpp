@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+
 #include <atomic>
 #include <chrono>
+#include <new>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -12,33 +16,49 @@ namespace {
 
 /// A result that names its value, made after a delay that varies, so that values finish out
 /// of order.
-TValueResult Result(int value, std::stop_token) {
+TValueResult Result(std::size_t value, std::stop_token) {
   std::this_thread::sleep_for(std::chrono::microseconds((value * 7919) % 13 * 100));
   TValueResult result;
-  result.Rows.push_back({value, 0, 0, 0, 0, 0, 0});
+  result.Rows.Add({static_cast<std::int64_t>(value), 0, 0, 0, 0, 0, 0});
   if (value % 5 == 0) result.Fault = "fault " + std::to_string(value);
   return result;
 }
 
+std::int64_t FirstStep(const TValueResult& result) {
+  std::int64_t first = -1;
+  result.Rows.ForEachRow([&](const TSectionStep& step) {
+    first = step.StepIndex;
+    return false;
+  });
+  return first;
+}
+
+int ThreadCount() {
+  int count = 0;
+  if (DIR* tasks = opendir("/proc/self/task")) {
+    while (const dirent* entry = readdir(tasks)) count += entry->d_name[0] != '.';
+    closedir(tasks);
+  }
+  return count;
+}
+
 TEST(ThreadedSweep, ResultsComeBackInTheOrderGivenWhateverTheThreads) {
-  const std::vector<int> values = {3, 0, 7, 1, 12, 5, 9, 2, 10, 4, 11, 6, 8};
   for (const int threads : {1, 2, 5}) {
-    TThreadedSweep sweep(values, threads, Result);
-    for (const int value : values) {
-      const TValueResult result = sweep.Next();
-      ASSERT_EQ(result.Rows.size(), 1u);
-      EXPECT_EQ(result.Rows[0].StepIndex, value) << threads << " threads";
-      EXPECT_EQ(result.Fault, value % 5 == 0 ? "fault " + std::to_string(value) : "");
+    TThreadedSweep sweep(13, threads, Result);
+    for (std::size_t value = 0; value < 13; ++value) {
+      const std::optional<TValueResult> result = sweep.Next();
+      ASSERT_TRUE(result);
+      ASSERT_EQ(result->Rows.Size(), 1u);
+      EXPECT_EQ(FirstStep(*result), static_cast<std::int64_t>(value)) << threads << " threads";
+      EXPECT_EQ(result->Fault, value % 5 == 0 ? "fault " + std::to_string(value) : "");
     }
   }
 }
 
 TEST(ThreadedSweep, WorkersStayAFewValuesAheadAndStopWithTheSweep) {
   std::atomic<int> started{0};
-  std::vector<int> values(1000);
-  for (int i = 0; i < 1000; ++i) values[i] = i;
   {
-    TThreadedSweep sweep(values, 2, [&](int value, std::stop_token stop) {
+    TThreadedSweep sweep(1000, 2, [&](std::size_t value, std::stop_token stop) {
       ++started;
       return Result(value, stop);
     });
@@ -49,11 +69,23 @@ TEST(ThreadedSweep, WorkersStayAFewValuesAheadAndStopWithTheSweep) {
   EXPECT_LT(started.load(), 20);
 }
 
+TEST(ThreadedSweep, NoMoreThreadsThanValues) {
+  const int before = ThreadCount();
+  std::atomic<int> most{0};
+  TThreadedSweep sweep(2, 500, [&](std::size_t value, std::stop_token stop) {
+    most = std::max(most.load(), ThreadCount());
+    return Result(value, stop);
+  });
+  sweep.Next();
+  sweep.Next();
+  EXPECT_LE(most.load(), before + 2);
+}
+
 TEST(ThreadedSweep, DestroyingTheSweepStopsTheValuesRunning) {
   std::atomic<int> stopped{0};
   {
     // Values that would run for ever unless asked to stop.
-    TThreadedSweep sweep({0, 1, 2}, 2, [&](int, std::stop_token stop) {
+    TThreadedSweep sweep(3, 2, [&](std::size_t, std::stop_token stop) {
       while (!stop.stop_requested()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
       ++stopped;
       return TValueResult{};
@@ -61,6 +93,33 @@ TEST(ThreadedSweep, DestroyingTheSweepStopsTheValuesRunning) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   EXPECT_EQ(stopped.load(), 2);  // the two running; the third never started
+}
+
+TEST(ThreadedSweep, AnInterruptionEndsTheWaitForTheNextResult) {
+  std::stop_source interrupt;
+  TThreadedSweep sweep(2, 1, [&](std::size_t, std::stop_token stop) {
+    while (!stop.stop_requested()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return TValueResult{};
+  });
+  std::thread interrupter([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    interrupt.request_stop();
+  });
+  EXPECT_FALSE(sweep.Next(interrupt.get_token()).has_value());
+  interrupter.join();
+  sweep.RequestStop();
+}
+
+/// Anything a value's run throws becomes that value's fault; the others go on.
+TEST(ThreadedSweep, ExceptionsInAWorkerBecomeTheValuesFault) {
+  TThreadedSweep sweep(3, 2, [](std::size_t value, std::stop_token stop) -> TValueResult {
+    if (value == 0) throw std::bad_alloc();
+    if (value == 1) throw std::runtime_error("no threads left");
+    return Result(value, stop);
+  });
+  EXPECT_EQ(sweep.Next()->Fault, std::bad_alloc().what());
+  EXPECT_EQ(sweep.Next()->Fault, "no threads left");
+  EXPECT_EQ(sweep.Next()->Fault, "");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # swaylab-sweep under mpirun: two processes (one thread each, and two threads each) write the
-# same bytes as one process alone, faults included.
+# same bytes as one process alone, faults included; the rows go to a file that the first
+# process writes itself, and whatever keeps them from it is refused or reported.
 set -euo pipefail
 sweep=$1
 work=$(mktemp -d)
@@ -8,17 +9,41 @@ trap 'rm -rf "$work"' EXIT
 # As root, OpenMPI's mpirun needs to be told so; two processes on two cores may oversubscribe.
 mpirun=(mpirun --allow-run-as-root --oversubscribe)
 args=(--vary quality --from -2 --to 2 --count 9 --steps 200000 --skip 0 --per-crossing)
+fail() { echo "$*"; exit 1; }
 
 status=0
 "$sweep" "${args[@]}" --threads 1 >"$work/alone.csv" 2>"$work/alone.err" || status=$?
-[ "$status" -eq 1 ] || { echo "one process: exit status $status, not 1 (quality 0 faults)"; exit 1; }
+[ "$status" -eq 1 ] || fail "one process: exit status $status, not 1 (quality 0 faults)"
 for threads in 1 2; do
   status=0
-  "${mpirun[@]}" -np 2 "$sweep" "${args[@]}" --threads "$threads" >"$work/mpi.csv" \
+  "${mpirun[@]}" -np 2 "$sweep" "${args[@]}" --threads "$threads" --output "$work/mpi.csv" \
     2>"$work/mpi.err" || status=$?
-  cmp "$work/alone.csv" "$work/mpi.csv" || { echo "mpirun -np 2 --threads $threads: other rows"; exit 1; }
+  cmp "$work/alone.csv" "$work/mpi.csv" || fail "mpirun -np 2 --threads $threads: other rows"
   grep -q '^value 0: Floating point division by zero.$' "$work/mpi.err" ||
-    { cat "$work/mpi.err"; echo "the fault is not told"; exit 1; }
-  [ "$status" -ne 0 ] || { echo "mpirun -np 2: exit status 0 after a fault"; exit 1; }
+    { cat "$work/mpi.err"; fail "the fault is not told"; }
+  [ "$status" -ne 0 ] || fail "mpirun -np 2: exit status 0 after a fault"
 done
+
+# Rows on standard output under a launcher would lose the failures of their writes.
+status=0
+"${mpirun[@]}" -np 1 "$sweep" "${args[@]}" >"$work/stdout.csv" 2>"$work/refused.err" || status=$?
+[ "$status" -eq 2 ] || fail "rows on standard output under mpirun: exit status $status, not 2"
+grep -q -- '--output FILE' "$work/refused.err" || { cat "$work/refused.err"; fail "no hint"; }
+
+# The picture over the rows, and rows that cannot be written, under the launcher.
+status=0
+"${mpirun[@]}" -np 1 "$sweep" "${args[@]}" --output "$work/rows.csv" --png "$work/rows.csv" \
+  2>"$work/same.err" || status=$?
+[ "$status" -eq 2 ] || fail "picture over the rows under mpirun: exit status $status, not 2"
+status=0
+"${mpirun[@]}" -np 1 "$sweep" "${args[@]}" --output /dev/full 2>"$work/full.err" || status=$?
+[ "$status" -eq 1 ] || fail "rows to /dev/full under mpirun: exit status $status, not 1"
+grep -q 'No space left on device' "$work/full.err" || { cat "$work/full.err"; fail "no reason"; }
+
+# Processes started with other arguments (the colon syntax) stop before any value runs.
+status=0
+"${mpirun[@]}" -np 1 "$sweep" "${args[@]}" --output "$work/a.csv" : \
+  -np 1 "$sweep" "${args[@]}" --count 5 --output "$work/a.csv" 2>"$work/differ.err" || status=$?
+[ "$status" -eq 2 ] || fail "processes that disagree: exit status $status, not 2"
+grep -q 'different arguments' "$work/differ.err" || { cat "$work/differ.err"; fail "no message"; }
 echo "$(wc -l <"$work/alone.csv") rows, the same from one process and from mpirun -np 2"

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ToolRunner.h"
+#include "cli/SectionTool.h"
+#include "sweep/SweepTool.h"
+
+namespace swaylab {
+namespace {
+
+using test::TToolResult;
+
+using TToolEntry = std::function<int(int, const char* const*, std::FILE*, std::FILE*)>;
+
+struct TTool {
+  const char* Name;
+  TToolEntry Entry;
+  std::vector<std::string> Args;  // a short run
+};
+
+std::vector<TTool> Tools() {
+  static TSweepTransport alone;
+  return {
+      {"swaylab-section", RunSectionTool, {"--steps", "300000"}},
+      {"swaylab-sweep",
+       [](int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
+         return RunSweepTool(argc, argv, out, err, alone);
+       },
+       {"--vary", "amplitude", "--from", "1", "--to", "1.5", "--count", "3", "--steps", "300000"}},
+  };
+}
+
+TToolResult RunTool(const TTool& tool, std::vector<std::string> extra) {
+  std::vector<std::string> args = tool.Args;
+  args.insert(args.end(), extra.begin(), extra.end());
+  return test::RunToolEntry(tool.Entry, tool.Name, args);
+}
+
+std::string ReadFile(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  return file != nullptr ? test::ReadAll(file) : std::string("(missing)");
+}
+
+TEST(RowOutput, OutputFileHoldsTheBytesOfStandardOutput) {
+  for (const TTool& tool : Tools()) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("rows.csv").toStdString();
+    const TToolResult toStdout = RunTool(tool, {});
+    const TToolResult toFile = RunTool(tool, {"--output", path});
+    ASSERT_EQ(toFile.Status, 0) << tool.Name << toFile.Err;
+    EXPECT_EQ(toFile.Out, "") << tool.Name;
+    EXPECT_GT(toStdout.Out.size(), 1000u) << tool.Name;
+    EXPECT_EQ(ReadFile(path), toStdout.Out) << tool.Name;
+  }
+}
+
+struct TBadOutput {
+  const char* Name;
+  std::function<std::vector<std::string>(const std::string& folder)> Args;
+  int Status;
+  const char* Message;
+};
+
+TEST(RowOutput, RowsThatCannotBeWrittenAreReportedWithTheReason) {
+  const TBadOutput cases[] = {
+      {"a full device",
+       [](const std::string&) {
+         return std::vector<std::string>{"--output", "/dev/full"};
+       },
+       1, "cannot write the rows to '/dev/full': No space left on device"},
+      {"a missing folder",
+       [](const std::string& folder) {
+         return std::vector<std::string>{"--output", folder + "/no/rows.csv"};
+       },
+       1, "/no/rows.csv': No such file or directory"},
+      {"a folder",
+       [](const std::string& folder) {
+         return std::vector<std::string>{"--output", folder};
+       },
+       1, "Is a directory"},
+      {"the picture over the rows",
+       [](const std::string& folder) {
+         return std::vector<std::string>{"--output", folder + "/x", "--png", folder + "/x"};
+       },
+       2, "is the file the rows are written to"},
+      {"the picture over the rows through another name",
+       [](const std::string& folder) {
+         return std::vector<std::string>{"--output", folder + "/x", "--png", folder + "/./x"};
+       },
+       2, "is the file the rows are written to"},
+  };
+  for (const TTool& tool : Tools()) {
+    for (const auto& c : cases) {
+      QTemporaryDir dir;
+      const TToolResult r = RunTool(tool, c.Args(dir.path().toStdString()));
+      EXPECT_EQ(r.Status, c.Status) << tool.Name << ", " << c.Name;
+      EXPECT_NE(r.Err.find(c.Message), std::string::npos) << tool.Name << ", " << c.Name << r.Err;
+      EXPECT_EQ(r.Out, "") << tool.Name << ", " << c.Name;
+    }
+  }
+}
+
+/// Once the rows cannot be written, the sweep runs no further value: a second value of a
+/// billion steps would otherwise run for more than a minute.
+TEST(RowOutput, TheSweepStopsOnceItsRowsCannotBeWritten) {
+  TSweepTransport alone;
+  const TToolResult r =
+      test::RunToolEntry([&](int argc, const char* const* argv, std::FILE* out,
+                             std::FILE* err) { return RunSweepTool(argc, argv, out, err, alone); },
+                         "swaylab-sweep",
+                         {"--vary", "steps", "--from", "10", "--to", "2000000000", "--count", "3",
+                          "--skip", "0", "--threads", "1", "--output", "/dev/full"});
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_NE(r.Err.find("No space left on device"), std::string::npos) << r.Err;
+}
+
+}  // namespace
+}  // namespace swaylab
