@@ -65,7 +65,8 @@ TValueResult RunValue(const TFieldTexts& texts, bool perCrossing, std::stop_toke
   TRowKeeper keeper(result.Rows);
   TRowSelection selection(perCrossing, keeper);
   try {
-    RunPendulum(ReadRunParameters(texts), selection.Observer(), stop, TDriveThread::Never);
+    RunPendulum(ReadRunParameters(texts), selection.Observer(), stop,
+                {.DriveThread = TDriveThread::Never});
   } catch (const ERuntimeError& error) {
     result.Fault = error.what();
   }

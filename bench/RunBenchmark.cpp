@@ -30,7 +30,8 @@ void BM_DefaultRun(benchmark::State& state) {
 void BM_DefaultRunOneThread(benchmark::State& state) {
   for (auto _ : state) {
     swaylab::TCountingObserver observer;
-    swaylab::RunPendulum(swaylab::DefaultParameters(), observer, {}, swaylab::TDriveThread::Never);
+    swaylab::RunPendulum(swaylab::DefaultParameters(), observer, {},
+                         {.DriveThread = swaylab::TDriveThread::Never});
     benchmark::DoNotOptimize(observer.SectionSteps);
   }
 }

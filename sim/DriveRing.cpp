@@ -5,8 +5,9 @@
 
 namespace swaylab {
 
-TDriveRing::TDriveRing(long double phaseAdvance, std::int64_t count)
+TDriveRing::TDriveRing(long double phaseAdvance, std::int64_t count, double startPhase)
     : phaseAdvance_(phaseAdvance),
+      startPhase_(startPhase),
       blocksToMake_(count <= 0 ? 0 : (count + kBlockSize - 1) / kBlockSize),
       blocks_(new TBlock[kBlockCount]) {
   producer_ = std::jthread([this](std::stop_token stop) { Produce(stop); });
@@ -23,7 +24,7 @@ TDriveRing::~TDriveRing() {
 void TDriveRing::Produce(std::stop_token stop) {
   // The phase's sum is rounded under the x87 control word: the same as the stepper's thread.
   InitFloatEnvironment();
-  double phase = 0;
+  double phase = startPhase_;
   for (std::int64_t block = 0; block < blocksToMake_; ++block) {
     std::uint64_t released = released_.load(std::memory_order_acquire);
     while (static_cast<std::uint64_t>(block) >= released + kBlockCount) {

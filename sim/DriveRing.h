@@ -29,8 +29,9 @@ class TDriveRing {
     long double Cosine[kBlockSize];
   };
 
-  /// Starts the producer for `count` steps with the phase advance h*omegaD (in extended).
-  TDriveRing(long double phaseAdvance, std::int64_t count);
+  /// Starts the producer for `count` steps with the phase advance h*omegaD (in extended), from
+  /// the phase `startPhase` (0 for a new run; where it stopped for a continued one).
+  TDriveRing(long double phaseAdvance, std::int64_t count, double startPhase = 0);
   ~TDriveRing();
   TDriveRing(const TDriveRing&) = delete;
   TDriveRing& operator=(const TDriveRing&) = delete;
@@ -43,6 +44,7 @@ class TDriveRing {
   void Produce(std::stop_token stop);
 
   const long double phaseAdvance_;
+  const double startPhase_;
   const std::int64_t blocksToMake_;
   std::unique_ptr<TBlock[]> blocks_;
   std::atomic<std::uint64_t> produced_{0};  // blocks made

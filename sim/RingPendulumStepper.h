@@ -16,7 +16,9 @@ class TRingPendulumStepper {
  public:
   TRingPendulumStepper(const TRunParameters& params, const TPendulumState& start,
                        std::int64_t steps)
-      : constants_(params), state_(start), ring_(constants_.PhaseAdvance, steps) {}
+      : constants_(params),
+        state_(start),
+        ring_(constants_.PhaseAdvance, steps, start.DrivePhase) {}
 
   const TPendulumState& State() const { return state_; }
 

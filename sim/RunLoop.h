@@ -7,6 +7,7 @@
 #include <stop_token>
 
 #include "PendulumStepper.h"
+#include "PhaseSection.h"
 #include "PixelMapping.h"
 #include "ProgressTracker.h"
 #include "RunObserver.h"
@@ -36,24 +37,35 @@ class TPixelFaultBounds {
   double omegaLimit_;
 };
 
-/// Steps 0 to TotalSteps with either stepper (TPendulumStepper or TRingPendulumStepper, whose
-/// values are the same bit for bit); false when the stop token ended it. A stop is looked at
-/// only where the progress is reported, never per step.
-template <class Stepper>
-bool RunSteps(const TRunParameters& params, Stepper& stepper, TRunObserver& observer,
-              std::stop_token stop) {
+/// Steps from point.NextStep to lastStep with either stepper (TPendulumStepper or
+/// TRingPendulumStepper, whose values are the same bit for bit) and either section test;
+/// false when the stop token ended it. A stop is looked at only where the progress is
+/// reported, never per step, and ends the run once that step is complete (its section test
+/// and report included), so that a run continued from there gives the rows of one longer run.
+/// The progress counts the steps of this call, from 0 at its first step to 100 at lastStep.
+/// The point is left after the last step made; at a fault it is left as it was.
+template <class Stepper, class Section>
+bool RunSteps(const TRunParameters& params, const Section& section, Stepper& stepper,
+              TRunObserver& observer, std::stop_token stop, TRunPoint& point,
+              std::int64_t lastStep) {
   const TPendulumState& state = stepper.State();
-  const TSectionTest section(params);
   const TPixelFaultBounds pixelBounds(params.VerticalScale);
-  TProgressTracker progress(params.TotalSteps, observer.ProgressHeartbeat());
-  double sectionTime = 0;
+  const std::int64_t first = point.NextStep;
+  TProgressTracker progress(static_cast<std::int32_t>(lastStep - first),
+                            observer.ProgressHeartbeat());
+  double sectionTime = point.SectionTime;
   std::int64_t nextSectionTest = params.SkippedSteps;
-  for (std::int64_t i = 0; i <= params.TotalSteps; ++i) {
+  bool stopped = false;
+  for (std::int64_t i = first; i <= lastStep; ++i) {
+    const double previousPhase = state.DrivePhase;
     stepper.Step();
-    if (progress.ChangesAt(i)) {
-      observer.OnProgress(static_cast<int>(progress.Advance(i)));
-      if (stop.stop_requested()) [[unlikely]]
-        return false;
+    if (progress.ChangesAt(i - first)) {
+      observer.OnProgress(static_cast<int>(progress.Advance(i - first)));
+      if (stop.stop_requested()) [[unlikely]] {
+        // This step is the last: the loop ends after it.
+        stopped = true;
+        lastStep = i;
+      }
     }
     const bool mapped = !pixelBounds.MappingCannotFail(state.Theta, state.Omega);
     TPixelPosition pixel;
@@ -62,7 +74,7 @@ bool RunSteps(const TRunParameters& params, Stepper& stepper, TRunObserver& obse
     sectionTime = StoreDouble(sectionTime + static_cast<long double>(StepSize));
     // Steps below SkippedSteps are never tested, nor steps that certainly miss the section.
     if (i < nextSectionTest) continue;
-    if (!section.IsSectionStep(sectionTime)) {
+    if (!section.IsSectionStep(sectionTime, previousPhase, state.DrivePhase)) {
       nextSectionTest = i + 1 + section.StepsCertainlyOff(sectionTime);
       continue;
     }
@@ -70,12 +82,19 @@ bool RunSteps(const TRunParameters& params, Stepper& stepper, TRunObserver& obse
     observer.OnSectionStep(
         {i, sectionTime, state.Theta, state.Omega, pixel.ThetaPlot, pixel.PixelX, pixel.PixelY});
   }
-  return true;
+  point = {state, sectionTime, lastStep + 1};
+  return !stopped;
 }
 
 /// The stepper of a run: RunPendulum picks one by the run's length and the processors; tests
 /// pick one themselves, to run the second thread's stepper on short runs.
 enum class TStepperChoice { OneThread, DriveThread };
+
+/// Steps from `point` to lastStep with the stepper and section given, leaving `point` where
+/// the run ended (see RunSteps).
+TRunEnd RunStepsWith(TStepperChoice stepper, TSectionKind section, const TRunParameters& params,
+                     TRunObserver& observer, std::stop_token stop, TRunPoint& point,
+                     std::int64_t lastStep);
 
 /// RunPendulum with the stepper given.
 TRunEnd RunPendulumWith(TStepperChoice stepper, const TRunParameters& params,

@@ -7,29 +7,67 @@
 #include "platform/runtime/Processors.h"
 
 namespace swaylab {
+namespace {
 
-TRunEnd RunPendulum(const TRunParameters& params, TRunObserver& observer, std::stop_token stop,
-                    TDriveThread driveThread) {
+TStepperChoice ChooseStepper(const TRunParameters& params, TDriveThread driveThread) {
   const bool second = driveThread == TDriveThread::Automatic &&
                       params.TotalSteps >= kDriveThreadMinimumSteps && UsableProcessorCount() >= 2;
-  return RunPendulumWith(second ? TStepperChoice::DriveThread : TStepperChoice::OneThread, params,
-                         observer, stop);
+  return second ? TStepperChoice::DriveThread : TStepperChoice::OneThread;
+}
+
+template <class Section>
+bool StepWith(TStepperChoice choice, const TRunParameters& params, const Section& section,
+              TRunObserver& observer, std::stop_token stop, TRunPoint& point,
+              std::int64_t lastStep) {
+  if (choice == TStepperChoice::DriveThread) {
+    TRingPendulumStepper stepper(params, point.State, lastStep - point.NextStep + 1);
+    return RunSteps(params, section, stepper, observer, stop, point, lastStep);
+  }
+  TPendulumStepper stepper(params, point.State);
+  return RunSteps(params, section, stepper, observer, stop, point, lastStep);
+}
+
+}  // namespace
+
+TRunEnd RunStepsWith(TStepperChoice choice, TSectionKind section, const TRunParameters& params,
+                     TRunObserver& observer, std::stop_token stop, TRunPoint& point,
+                     std::int64_t lastStep) {
+  const TX87ControlScope controlWord;
+  if (lastStep < point.NextStep) return TRunEnd::Completed;
+  const bool completed =
+      section == TSectionKind::Phase
+          ? StepWith(choice, params, TPhaseSection(params), observer, stop, point, lastStep)
+          : StepWith(choice, params, TSectionTest(params), observer, stop, point, lastStep);
+  return completed ? TRunEnd::Completed : TRunEnd::Stopped;
 }
 
 TRunEnd RunPendulumWith(TStepperChoice choice, const TRunParameters& params, TRunObserver& observer,
                         std::stop_token stop) {
-  const TX87ControlScope controlWord;
-  if (params.TotalSteps < 0) return TRunEnd::Completed;
-  bool completed;
-  if (choice == TStepperChoice::DriveThread) {
-    TRingPendulumStepper stepper(params, StartState(params),
-                                 static_cast<std::int64_t>(params.TotalSteps) + 1);
-    completed = RunSteps(params, stepper, observer, stop);
-  } else {
-    TPendulumStepper stepper(params, StartState(params));
-    completed = RunSteps(params, stepper, observer, stop);
+  TRunPoint point = StartPoint(params);
+  return RunStepsWith(choice, TSectionKind::Cosine, params, observer, stop, point,
+                      params.TotalSteps);
+}
+
+TRunEnd RunPendulum(const TRunParameters& params, TRunObserver& observer, std::stop_token stop,
+                    TRunOptions options) {
+  TRunPoint point = StartPoint(params);
+  return RunStepsWith(ChooseStepper(params, options.DriveThread), options.Section, params, observer,
+                      stop, point, params.TotalSteps);
+}
+
+TPendulumRun::TPendulumRun(const TRunParameters& params, TRunOptions options)
+    : params_(params), options_(options), point_(StartPoint(params)) {}
+
+TRunEnd TPendulumRun::Advance(TRunObserver& observer, std::stop_token stop) {
+  if (faulted_) return TRunEnd::Completed;
+  const std::int64_t lastStep = point_.NextStep + params_.TotalSteps;
+  try {
+    return RunStepsWith(ChooseStepper(params_, options_.DriveThread), options_.Section, params_,
+                        observer, stop, point_, lastStep);
+  } catch (...) {
+    faulted_ = true;
+    throw;
   }
-  return completed ? TRunEnd::Completed : TRunEnd::Stopped;
 }
 
 }  // namespace swaylab

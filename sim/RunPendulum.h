@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <stop_token>
 
+#include "PendulumStepper.h"
+#include "PhaseSection.h"
 #include "RunObserver.h"
 #include "RunParameters.h"
 
@@ -19,13 +21,51 @@ enum class TDriveThread {
 /// How a run ended, when it did not end by a fault.
 enum class TRunEnd { Completed, Stopped };
 
+/// How a run is carried out; the defaults are the program's own run.
+struct TRunOptions {
+  TDriveThread DriveThread = TDriveThread::Automatic;
+  TSectionKind Section = TSectionKind::Cosine;
+};
+
+/// Where a run stands between steps: the pendulum, the section clock and the next step's index.
+/// A run starts at StartPoint(); a continued run starts where the one before it ended.
+struct TRunPoint {
+  TPendulumState State;
+  double SectionTime = 0;
+  std::int64_t NextStep = 0;
+};
+
+inline TRunPoint StartPoint(const TRunParameters& params) { return {StartState(params), 0, 0}; }
+
 /// Runs steps 0 to TotalSteps (none when it is negative) and reports every section step and
 /// progress value to the observer. A floating-point fault propagates to the caller at the step
 /// where it happens; what was reported until then stays. A stop request ends the run at the
 /// next progress report, and the run returns Stopped. The run sets this thread's x87 control
 /// word to the program's own for its duration.
 TRunEnd RunPendulum(const TRunParameters& params, TRunObserver& observer, std::stop_token stop = {},
-                    TDriveThread driveThread = TDriveThread::Automatic);
+                    TRunOptions options = {});
+
+/// A run that can go on: each Advance makes TotalSteps + 1 further steps from where the last
+/// one ended (the first from the start), with the step index and the section clock going on,
+/// so that a run advanced twice reports what one run of 2 * TotalSteps + 1 steps reports at
+/// the same steps. A stopped run goes on from the step it stopped at; a run ended by a fault
+/// cannot go on.
+class TPendulumRun {
+ public:
+  explicit TPendulumRun(const TRunParameters& params, TRunOptions options = {});
+
+  TRunEnd Advance(TRunObserver& observer, std::stop_token stop = {});
+  /// The steps made so far.
+  std::int64_t StepsMade() const { return point_.NextStep; }
+  bool CanGoOn() const { return !faulted_; }
+  const TRunParameters& Parameters() const { return params_; }
+
+ private:
+  TRunParameters params_;
+  TRunOptions options_;
+  TRunPoint point_;
+  bool faulted_ = false;
+};
 
 /// The shortest run that takes a second thread under TDriveThread::Automatic.
 inline constexpr std::int32_t kDriveThreadMinimumSteps = 1 << 17;

@@ -22,6 +22,11 @@ class TSectionTest {
   /// The exact test, as written (the reference for the fast one).
   bool IsSectionStepExact(double sectionTime) const;
 
+  /// The run's view of the test: the section clock decides, not the drive phase.
+  bool IsSectionStep(double sectionTime, double, double) const {
+    return IsSectionStep(sectionTime);
+  }
+
   /// Same result as IsSectionStepExact, mostly without a cosine.
   bool IsSectionStep(double sectionTime) const {
     // The double product is within one unit in the last place of the argument; the margin

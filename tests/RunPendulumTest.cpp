@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "RecordingObserver.h"
+#include "platform/runtime/FloatEnvironment.h"
 #include "platform/runtime/FloatFaults.h"
 #include "platform/runtime/NumberText.h"
 #include "sim/RunPendulum.h"
@@ -11,8 +13,8 @@ namespace swaylab {
 namespace {
 
 using F = TParameterField;
-using test::SectionRuns;
 using test::RecordRun;
+using test::SectionRuns;
 using test::TFieldTable;
 using test::TRecordedRun;
 
@@ -159,10 +161,8 @@ TEST(RunPendulum, SkippedStepsDecideFromWhereStepsArePlotted) {
 }
 
 TEST(RunPendulum, ZeroScalePutsEveryPointOnTheMiddleLine) {
-  const TRecordedRun view = RecordRun(TFieldTable()
-                                          .Set(F::TotalSteps, "100")
-                                          .Set(F::SkippedSteps, "0")
-                                          .Set(F::VerticalScale, "0"));
+  const TRecordedRun view = RecordRun(
+      TFieldTable().Set(F::TotalSteps, "100").Set(F::SkippedSteps, "0").Set(F::VerticalScale, "0"));
   ASSERT_FALSE(view.SectionSteps.empty());
   for (const TSectionStep& step : view.SectionSteps) EXPECT_EQ(step.PixelY, 333);
 }
@@ -184,12 +184,154 @@ TEST(RunPendulum, AStopEndsTheRunAtTheNextProgressReport) {
   for (const TDriveThread driveThread : {TDriveThread::Automatic, TDriveThread::Never}) {
     std::stop_source stop;
     TStopAt observer(stop);
-    EXPECT_EQ(RunPendulum(TFieldTable().Parameters(), observer, stop.get_token(), driveThread),
+    EXPECT_EQ(RunPendulum(TFieldTable().Parameters(), observer, stop.get_token(),
+                          {.DriveThread = driveThread}),
               TRunEnd::Stopped);
     EXPECT_EQ(observer.ProgressValues.back(), 3);
     ASSERT_FALSE(observer.SectionSteps.empty());
     EXPECT_LT(observer.SectionSteps.back().StepIndex, 600001);
   }
+}
+
+/// The drive phase of every step, formed as the run forms it: a running sum rounded to double.
+std::vector<double> DrivePhases(const TRunParameters& params) {
+  const TX87ControlScope controlWord;
+  const long double advance = static_cast<long double>(StepSize) * params.DriveFrequency;
+  std::vector<double> phases;
+  double phase = 0;
+  for (std::int64_t i = 0; i <= params.TotalSteps; ++i)
+    phases.push_back(phase = static_cast<double>(phase + advance));
+  return phases;
+}
+
+struct TPhaseCase {
+  const char* Position;
+  const char* Frequency;
+};
+
+/// One row per drive period after the skipped steps, each the first step whose phase has passed
+/// the position (modulo a turn).
+TEST(PhaseSection, OneRowPerDrivePeriodAtTheSamePhase) {
+  const TPhaseCase cases[] = {{"0", "0.6666666"},           {"1", "0.6666666"},
+                              {"3.141592654", "0.6666666"}, {"6.28", "0.6666666"},
+                              {"1", "-0.6666666"},          {"2", "5"}};
+  constexpr long double kTwoPi = 6.283185307179586476925L;
+  for (const auto& c : cases) {
+    const TRunParameters params = TFieldTable()
+                                      .Set(F::SectionPosition, c.Position)
+                                      .Set(F::DriveFrequency, c.Frequency)
+                                      .Set(F::TotalSteps, "1000000")
+                                      .Set(F::SkippedSteps, "100000")
+                                      .Parameters();
+    test::TRecordingObserver observer;
+    RunPendulum(params, observer, {}, {.Section = TSectionKind::Phase});
+    const std::vector<double> phases = DrivePhases(params);
+    const long double advance = std::fabs(StepSize * params.DriveFrequency);
+    const long double period = kTwoPi / advance;
+    const long double turns = std::fabs(phases.back() - phases[params.SkippedSteps - 1]) / kTwoPi;
+    // As many rows as whole turns of the drive, give or take the turn cut at either end.
+    EXPECT_GE(observer.SectionSteps.size(), static_cast<std::size_t>(turns)) << c.Position;
+    EXPECT_LE(observer.SectionSteps.size(), static_cast<std::size_t>(turns) + 1) << c.Position;
+    for (std::size_t k = 0; k < observer.SectionSteps.size(); ++k) {
+      const std::int64_t i = observer.SectionSteps[k].StepIndex;
+      // How far past the position the phase lies, along the drive's direction.
+      long double past = std::fmod((static_cast<long double>(phases[i]) - params.SectionPosition) *
+                                       (params.DriveFrequency < 0 ? -1 : 1),
+                                   kTwoPi);
+      if (past < 0) past += kTwoPi;
+      EXPECT_LT(past, advance * 1.000001L) << c.Position << ", step " << i;
+      if (k > 0) {
+        EXPECT_NEAR(static_cast<double>(i - observer.SectionSteps[k - 1].StepIndex),
+                    static_cast<double>(period), 1.0)
+            << c.Position;
+      }
+    }
+  }
+}
+
+struct TContinueCase {
+  const char* Name;
+  std::vector<std::pair<F, const char*>> Fields;
+  TRunOptions Options;
+};
+
+/// A run continued gives, at the steps it adds, what one run of the summed length gives.
+TEST(PendulumRun, AContinuedRunGivesTheRowsOfOneLongerRun) {
+  const TContinueCase cases[] = {
+      {"chaos, one thread",
+       {{F::TotalSteps, "150000"}, {F::SkippedSteps, "0"}},
+       {.DriveThread = TDriveThread::Never}},
+      {"chaos, drive thread", {{F::TotalSteps, "150000"}, {F::SkippedSteps, "0"}}, {}},
+      {"position pi, skipping past the first run",
+       {{F::TotalSteps, "100000"}, {F::SkippedSteps, "150000"}, {F::SectionPosition, "3.14159265"}},
+       {}},
+      {"the exact phase",
+       {{F::TotalSteps, "200000"}, {F::SectionPosition, "1"}},
+       {.Section = TSectionKind::Phase}},
+  };
+  for (const auto& c : cases) {
+    TFieldTable fields;
+    for (const auto& [field, text] : c.Fields) fields.Set(field, text);
+    const TRunParameters params = fields.Parameters();
+    TRunParameters longer = params;
+    longer.TotalSteps = 3 * params.TotalSteps + 2;  // three runs of TotalSteps + 1 steps
+    test::TRecordingObserver whole, pieces;
+    RunPendulum(longer, whole, {}, c.Options);
+    TPendulumRun run(params, c.Options);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(run.Advance(pieces), TRunEnd::Completed) << c.Name;
+    EXPECT_EQ(run.StepsMade(), longer.TotalSteps + 1) << c.Name;
+    ASSERT_FALSE(whole.SectionSteps.empty()) << c.Name;
+    ASSERT_EQ(pieces.SectionSteps.size(), whole.SectionSteps.size()) << c.Name;
+    EXPECT_EQ(std::memcmp(pieces.SectionSteps.data(), whole.SectionSteps.data(),
+                          whole.SectionSteps.size() * sizeof(TSectionStep)),
+              0)
+        << c.Name;
+  }
+}
+
+/// A run stopped and continued goes on from the step it stopped at.
+TEST(PendulumRun, AStoppedRunGoesOnFromWhereItStopped) {
+  class TStopOnce final : public test::TRecordingObserver {
+   public:
+    void OnProgress(int percent) override {
+      TRecordingObserver::OnProgress(percent);
+      if (percent == 37) Stop.request_stop();
+    }
+    std::stop_source Stop;
+  };
+  const TRunParameters params =
+      TFieldTable().Set(F::TotalSteps, "300000").Set(F::SkippedSteps, "0").Parameters();
+  TRunParameters longer = params;
+  longer.TotalSteps = 3 * params.TotalSteps + 2;  // beyond the step the pieces reach
+  test::TRecordingObserver whole;
+  RunPendulum(longer, whole);
+  TPendulumRun run(params);
+  TStopOnce pieces;
+  EXPECT_EQ(run.Advance(pieces, pieces.Stop.get_token()), TRunEnd::Stopped);
+  const std::int64_t stoppedAt = run.StepsMade();
+  EXPECT_LT(stoppedAt, params.TotalSteps);
+  run.Advance(pieces);
+  run.Advance(pieces);
+  // The rows of the longer run up to the step reached.
+  const std::int64_t reached = run.StepsMade() - 1;
+  ASSERT_LT(reached, longer.TotalSteps);
+  std::vector<TSectionStep> expected;
+  for (const TSectionStep& step : whole.SectionSteps)
+    if (step.StepIndex <= reached) expected.push_back(step);
+  ASSERT_EQ(pieces.SectionSteps.size(), expected.size());
+  EXPECT_EQ(std::memcmp(pieces.SectionSteps.data(), expected.data(),
+                        expected.size() * sizeof(TSectionStep)),
+            0);
+}
+
+/// A fault ends the run for good.
+TEST(PendulumRun, AFaultedRunDoesNotGoOn) {
+  TPendulumRun run(TFieldTable().Set(F::QualityFactor, "0").Parameters());
+  test::TRecordingObserver observer;
+  EXPECT_THROW(run.Advance(observer), EZeroDivide);
+  EXPECT_FALSE(run.CanGoOn());
+  EXPECT_EQ(run.Advance(observer), TRunEnd::Completed);
+  EXPECT_TRUE(observer.SectionSteps.empty());
 }
 
 }  // namespace
