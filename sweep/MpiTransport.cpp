@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <thread>
 
 namespace swaylab {
@@ -49,12 +48,6 @@ void ReceiveBytes(void* data, std::size_t size, int from) {
 }
 
 }  // namespace
-
-bool StartedByMpiLauncher() {
-  for (const char* name : {"OMPI_COMM_WORLD_SIZE", "PMIX_RANK", "PMI_SIZE", "PMI_RANK"})
-    if (std::getenv(name) != nullptr) return true;
-  return false;
-}
 
 TMpiTransport::TMpiTransport(int& argc, char**& argv) {
   int provided = 0;
