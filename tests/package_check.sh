@@ -83,8 +83,12 @@ done
 ! grep -q 'swaylab-sweep-mpi' <<<"$contents" || { echo "swaylab holds the MPI module"; exit 1; }
 grep -q fonts-wine <<<"$(dpkg-deb -f "$package" Recommends)" || { echo "no fonts-wine"; exit 1; }
 if [ ${#packages[@]} -eq 2 ]; then
-  grep -q ' \./usr/lib/swaylab/swaylab-sweep-mpi\.so$' <<<"$(dpkg-deb -c "$mpi_package")" ||
-    { echo "swaylab-mpi lacks its module"; exit 1; }
+  grep -q ' \./usr/lib/x86_64-linux-gnu/swaylab/swaylab-sweep-mpi\.so$' \
+    <<<"$(dpkg-deb -c "$mpi_package")" || { echo "swaylab-mpi lacks its module"; exit 1; }
+  # A module that only swaylab-sweep loads needs no ldconfig, nor the maintainer scripts that
+  # would call it (and keep the package's record after its removal).
+  ! dpkg-deb -I "$mpi_package" | grep -q 'post\(inst\|rm\)' ||
+    { echo "swaylab-mpi has maintainer scripts"; exit 1; }
   mpi_depends=$(dpkg-deb -f "$mpi_package" Depends)
   for dependency in "swaylab (= $version)" libopenmpi3 openmpi-bin; do
     grep -qF "$dependency" <<<"$mpi_depends" ||
@@ -143,5 +147,10 @@ while read -r path; do
   left=1
 done <<<"$installed"
 [ "$left" -eq 0 ] || exit 1
+for name in swaylab swaylab-mpi; do
+  status=$(dpkg-query -W -f='${Status}' "$name" 2>/dev/null || true)
+  [ -z "$status" ] || [ "$status" = "unknown ok not-installed" ] ||
+    { echo "$name stays known to dpkg after its removal: $status"; exit 1; }
+done
 echo "the packages install, run from /usr/bin, start the window, share a sweep under mpirun" \
   "and are removed cleanly"
