@@ -22,6 +22,7 @@
 
 #include "FormRunView.h"
 #include "Presets.h"
+#include "Readouts.h"
 #include "StartPoint.h"
 #include "WindowDesign.h"
 #include "platform/runtime/NumberText.h"
@@ -29,8 +30,7 @@
 #include "platform/window/ErrorBox.h"
 #include "platform/window/InputBlocker.h"
 #include "plot/PlotFrame.h"
-#include "sim/Readouts.h"
-#include "sim/RunSimulation.h"
+#include "sim/RunPendulum.h"
 
 namespace swaylab {
 namespace {
@@ -229,7 +229,8 @@ void TForm1::resizeEvent(QResizeEvent*) { EnsurePlotCovers(size()); }
 void TForm1::Button3Click() {
   if (running_) return;
   running_ = true;
-  stopRequested_ = exitAfterRun_ = false;
+  runStop_ = std::stop_source();
+  exitAfterRun_ = false;
   rows_.Clear();
   QString error;
   std::optional<TParameterField> failedField;
@@ -238,10 +239,12 @@ void TForm1::Button3Click() {
         [this](QObject* receiver, const QEvent& event) { OnInputDuringRun(receiver, event); });
     TFormRunView view(*this, rows_);
     try {
-      RunSimulation(view);
+      view.Run(ReadRunParameters(TFormFields(*this)), runStop_.get_token());
+    } catch (const EFieldError& fault) {
+      error = QString::fromUtf8(fault.what());
+      failedField = fault.Field();
     } catch (const std::exception& fault) {
       error = QString::fromUtf8(fault.what());
-      failedField = view.FieldBeingRead();
     }
     view.Finish();
   }
@@ -263,14 +266,16 @@ void TForm1::Button3Click() {
 void TForm1::OnInputDuringRun(QObject* receiver, const QEvent& event) {
   if (event.type() == QEvent::KeyPress &&
       static_cast<const QKeyEvent&>(event).key() == Qt::Key_Escape) {
-    stopRequested_ = true;
+    runStop_.request_stop();
   } else if (event.type() == QEvent::MouseButtonRelease && receiver == exitButton_ &&
              static_cast<const QMouseEvent&>(event).button() == Qt::LeftButton &&
              exitButton_->rect().contains(
                  static_cast<const QMouseEvent&>(event).position().toPoint())) {
-    stopRequested_ = exitAfterRun_ = true;
+    runStop_.request_stop();
+    exitAfterRun_ = true;
   } else if (event.type() == QEvent::Close && (receiver == this || receiver == window())) {
-    stopRequested_ = exitAfterRun_ = true;
+    runStop_.request_stop();
+    exitAfterRun_ = true;
   }
 }
 

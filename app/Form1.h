@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <stop_token>
 
 #include "platform/canvas/ImageCanvas.h"
 #include "sim/RunParameters.h"
@@ -59,9 +60,6 @@ class TForm1 final : public QWidget {
                                                const QString& filter)>;
   void SetSavePathAsker(TSavePathAsker asker) { askSavePath_ = std::move(asker); }
 
-  /// Asked by the run at every repaint: Esc, Exit or the close button stop it.
-  bool StopRequested() const { return stopRequested_; }
-
   QLineEdit* ParameterEdit(TParameterField field) const;
   /// 0: time (MaskEdit1), 1: angular velocity (MaskEdit2), 2: angle (MaskEdit3).
   QLineEdit* Readout(int index) const { return readouts_[index]; }
@@ -106,7 +104,7 @@ class TForm1 final : public QWidget {
   QImage plot_;
   std::unique_ptr<TImageCanvas> canvas_;
   bool running_ = false;
-  bool stopRequested_ = false;
+  std::stop_source runStop_;
   bool exitAfterRun_ = false;
   double fontPixelRatio_ = 0;
   TSectionRowStore rows_;

@@ -5,8 +5,8 @@
 #include <QProgressBar>
 
 #include "Form1.h"
+#include "Readouts.h"
 #include "platform/runtime/NumberText.h"
-#include "sim/Readouts.h"
 
 namespace swaylab {
 namespace {
@@ -20,29 +20,32 @@ TFormRunView::TFormRunView(TForm1& form, TSectionRowStore& rows)
   sinceShown_.start();
 }
 
-std::string TFormRunView::ParameterText(TParameterField field) const {
-  fieldBeingRead_ = field;
+std::string TFormFields::ParameterText(TParameterField field) const {
   return form_.ParameterEdit(field)->text().toStdString();
 }
 
+TRunEnd TFormRunView::Run(const TRunParameters& params, std::stop_token stop) {
+  pixelSize_ = params.PixelSize;
+  DrawAxes(params.VerticalScale);
+  form_.ProgressBar()->setRange(0, 100);
+  const TRunEnd end = RunPendulum(params, *this, stop);
+  if (end == TRunEnd::Completed) DrawAxes(params.VerticalScale);
+  return end;
+}
+
 void TFormRunView::DrawAxes(double verticalScale) {
-  fieldBeingRead_.reset();       // the fields have all been read
   dirty_ = form_.Plot().rect();  // axes and labels may fall anywhere
   picture_.DrawAxes(verticalScale);
 }
 
-void TFormRunView::SetProgressRange(int minimum, int maximum) {
-  form_.ProgressBar()->setRange(minimum, maximum);
-}
-
-void TFormRunView::SetProgress(int position) {
-  form_.ProgressBar()->setValue(position);
+void TFormRunView::OnProgress(int percent) {
+  form_.ProgressBar()->setValue(percent);
   if (sinceShown_.elapsed() >= kShowIntervalMs) ShowPending();
 }
 
-void TFormRunView::PlotPoint(std::int32_t pixelX, std::int32_t pixelY, std::int32_t pixelSize) {
-  picture_.PlotPoint(pixelX, pixelY, pixelSize);
-  const std::int64_t size = pixelSize < 0 ? 0 : pixelSize;
+void TFormRunView::PlotPoint(std::int32_t pixelX, std::int32_t pixelY) {
+  picture_.PlotPoint(pixelX, pixelY, pixelSize_);
+  const std::int64_t size = pixelSize_ < 0 ? 0 : pixelSize_;
   const QRect square(QPoint(static_cast<int>(std::max<std::int64_t>(pixelX - size, -1)),
                             static_cast<int>(std::max<std::int64_t>(pixelY - size, -1))),
                      QPoint(static_cast<int>(std::min<std::int64_t>(pixelX + size, 1 << 20)),
@@ -50,9 +53,8 @@ void TFormRunView::PlotPoint(std::int32_t pixelX, std::int32_t pixelY, std::int3
   dirty_ = dirty_.united(square);
 }
 
-bool TFormRunView::StopRequested() const { return form_.StopRequested(); }
-
-void TFormRunView::ShowReadouts(const TSectionStep& step) {
+void TFormRunView::OnSectionStep(const TSectionStep& step) {
+  PlotPoint(step.PixelX, step.PixelY);
   rows_.Add(step);
   // The readouts show the newest section step; texts are made when they are shown.
   readoutValues_ = {step.SectionTime, step.Omega, step.Theta, step.ThetaPlot};

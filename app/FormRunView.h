@@ -1,52 +1,60 @@
-/// \brief The main window's side of a run: fields in, progress, readouts and drawing out.
+/// \brief The main window's side of a run: progress, readouts and drawing out.
 #pragma once
 
 #include <QElapsedTimer>
 #include <QRect>
 #include <QString>
 #include <array>
-#include <optional>
+#include <stop_token>
 
 #include "plot/RunPicture.h"
-#include "sim/RunView.h"
+#include "sim/RunObserver.h"
+#include "sim/RunParameters.h"
+#include "sim/RunPendulum.h"
 #include "sim/SectionRows.h"
 
 namespace swaylab {
 
 class TForm1;
 
+/// The window's parameter fields, read by a run.
+class TFormFields final : public TParameterSource {
+ public:
+  explicit TFormFields(const TForm1& form) : form_(form) {}
+  std::string ParameterText(TParameterField field) const override;
+
+ private:
+  const TForm1& form_;
+};
+
 /// Draws the run onto the window's plot image and keeps the window alive: about sixty times a
 /// second it shows the newest readouts and drawing and lets the window paint itself (input is
 /// blocked by the caller meanwhile).
-class TFormRunView final : public TRunView {
+class TFormRunView final : public TRunObserver {
  public:
   /// Keeps the run's section rows in `rows`.
   TFormRunView(TForm1& form, TSectionRowStore& rows);
 
-  std::string ParameterText(TParameterField field) const override;
-  void DrawAxes(double verticalScale) override;
-  void SetProgressRange(int minimum, int maximum) override;
-  void SetProgress(int position) override;
+  /// Draws the axes, runs, and draws the axes again when the run completed.
+  TRunEnd Run(const TRunParameters& params, std::stop_token stop);
+
+  void OnSectionStep(const TSectionStep& step) override;
+  void OnProgress(int percent) override;
   std::int64_t ProgressHeartbeat() const override { return 1 << 16; }
-  bool StopRequested() const override;
-  void PlotPoint(std::int32_t pixelX, std::int32_t pixelY, std::int32_t pixelSize) override;
-  void ShowReadouts(const TSectionStep& step) override;
 
   /// Shows everything the run left: called when the run ends, normally or by a fault.
   void Finish();
 
-  /// The field the run was reading when it ended, if it ended while reading its fields (a
-  /// text that does not convert, or a value beyond the double range).
-  std::optional<TParameterField> FieldBeingRead() const { return fieldBeingRead_; }
-
  private:
+  void DrawAxes(double verticalScale);
+  void PlotPoint(std::int32_t pixelX, std::int32_t pixelY);
   void ShowPending();
 
   TForm1& form_;
   TSectionRowStore& rows_;
   TRunPicture picture_;
+  std::int32_t pixelSize_ = 0;
   QRect dirty_;
-  mutable std::optional<TParameterField> fieldBeingRead_;
   std::array<double, 4> readoutValues_{};  // time, angular velocity, angle, reduced angle
   bool readoutsPending_ = false;
   QElapsedTimer sinceShown_;

@@ -3,7 +3,7 @@
 #include "platform/runtime/FloatFaults.h"
 #include "platform/runtime/NumberText.h"
 #include "platform/runtime/X87Math.h"
-#include "plot/PixelMapping.h"
+#include "sim/PixelMapping.h"
 #include "sim/RunParameters.h"
 
 namespace swaylab {

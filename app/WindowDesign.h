@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-#include "platform/canvas/Canvas.h"
+#include "plot/Canvas.h"
 #include "sim/RunParameters.h"
 
 namespace swaylab {

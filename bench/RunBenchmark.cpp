@@ -8,11 +8,11 @@
 
 #include <cstdio>
 
-#include "HeadlessRunView.h"
+#include "CountingObserver.h"
 #include "RatioReporter.h"
 #include "platform/runtime/FloatEnvironment.h"
 #include "platform/runtime/X87Math.h"
-#include "sim/RunSimulation.h"
+#include "sim/RunPendulum.h"
 
 namespace {
 
@@ -21,17 +21,17 @@ constexpr long double h = 0.0001;
 
 void BM_DefaultRun(benchmark::State& state) {
   for (auto _ : state) {
-    swaylab::TCountingRunView view;
-    swaylab::RunSimulation(view);
-    benchmark::DoNotOptimize(view.SectionSteps);
+    swaylab::TCountingObserver observer;
+    swaylab::RunPendulum(swaylab::DefaultParameters(), observer);
+    benchmark::DoNotOptimize(observer.SectionSteps);
   }
 }
 
 void BM_DefaultRunOneThread(benchmark::State& state) {
   for (auto _ : state) {
-    swaylab::TCountingRunView view;
-    swaylab::RunSimulation(view, swaylab::TDriveThread::Never);
-    benchmark::DoNotOptimize(view.SectionSteps);
+    swaylab::TCountingObserver observer;
+    swaylab::RunPendulum(swaylab::DefaultParameters(), observer, {}, swaylab::TDriveThread::Never);
+    benchmark::DoNotOptimize(observer.SectionSteps);
   }
 }
 

@@ -7,7 +7,7 @@
 
 #include "RatioReporter.h"
 #include "platform/runtime/FloatEnvironment.h"
-#include "sim/DriveRing.h"
+#include "platform/runtime/Processors.h"
 #include "sweep/SweepTool.h"
 
 namespace {

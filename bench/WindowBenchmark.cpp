@@ -5,11 +5,11 @@
 #include <QApplication>
 #include <cstdio>
 
-#include "HeadlessRunView.h"
+#include "CountingObserver.h"
 #include "RatioReporter.h"
 #include "app/Form1.h"
 #include "platform/window/ProgramStart.h"
-#include "sim/RunSimulation.h"
+#include "sim/RunPendulum.h"
 
 namespace {
 
@@ -22,9 +22,9 @@ void BM_DefaultRunInWindow(benchmark::State& state) {
 
 void BM_DefaultRunHeadless(benchmark::State& state) {
   for (auto _ : state) {
-    swaylab::TCountingRunView view;
-    swaylab::RunSimulation(view);
-    benchmark::DoNotOptimize(view.SectionSteps);
+    swaylab::TCountingObserver observer;
+    swaylab::RunPendulum(swaylab::DefaultParameters(), observer);
+    benchmark::DoNotOptimize(observer.SectionSteps);
   }
 }
 

@@ -1,5 +1,7 @@
 // The whole run on short step counts against the run written out plainly: the same rows, the
-// same progress at every step and the same fault at the same step. The fuzzer picks the ten
+// same progress at every step and the same fault at the same step, with either stepper: the
+// one-thread loop, or the drive's cosines from a second thread through its ring of blocks
+// (runs long enough to cross blocks, with faults at any step). The fuzzer picks the ten
 // field texts from values that reach every path: flat and steep sections, skipped steps,
 // negative, zero and huge drives and damping, angles beyond the x87 range, overflows.
 #include <fuzzer/FuzzedDataProvider.h>
@@ -8,11 +10,11 @@
 #include <cstring>
 #include <string>
 
-#include "../tests/RecordingRunView.h"
+#include "../tests/RecordingObserver.h"
 #include "../tests/ReferenceRun.h"
 #include "platform/runtime/FloatEnvironment.h"
 #include "platform/runtime/FloatFaults.h"
-#include "sim/RunSimulation.h"
+#include "sim/RunLoop.h"
 
 namespace {
 
@@ -48,28 +50,25 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   FuzzedDataProvider data(bytes, size);
-  swaylab::test::TRecordingRunView view;
-  view.Heartbeat = 1;
+  swaylab::test::TFieldTable fields;
   using F = TParameterField;
-  view.Set(F::ThetaStart, Text(Decimal(data, 3)))
+  const auto stepper = data.ConsumeBool() ? swaylab::TStepperChoice::DriveThread
+                                          : swaylab::TStepperChoice::OneThread;
+  const int longest = stepper == swaylab::TStepperChoice::DriveThread ? 20000 : 3000;
+  fields.Set(F::ThetaStart, Text(Decimal(data, 3)))
       .Set(F::OmegaStart, Text(Decimal(data, 2)))
       .Set(F::DriveFrequency, Text(Decimal(data, 1000)))
       .Set(F::SectionPosition, Text(Decimal(data, 3.2)))
       .Set(F::QualityFactor, Text(Decimal(data, 4)))
       .Set(F::ForceAmplitude, Text(Decimal(data, 2)))
-      .Set(F::TotalSteps, std::to_string(data.ConsumeIntegralInRange<int>(-2, 3000)))
+      .Set(F::TotalSteps, std::to_string(data.ConsumeIntegralInRange<int>(-2, longest)))
       .Set(F::SkippedSteps, std::to_string(data.ConsumeIntegralInRange<int>(-5, 3000)))
       .Set(F::PixelSize, std::to_string(data.ConsumeIntegralInRange<int>(-3, 3)))
       .Set(F::VerticalScale, Text(Decimal(data, 3)));
 
-  std::string fault;
-  try {
-    swaylab::RunSimulation(view);
-  } catch (const swaylab::ERuntimeError& error) {
-    fault = error.what();
-  }
-  const swaylab::test::TReferenceOutcome reference = swaylab::test::RunReference(view);
-  if (fault != reference.Fault || view.ProgressValues != reference.Progress ||
+  const swaylab::test::TRecordedRun view = swaylab::test::RecordRun(fields, 1, stepper);
+  const swaylab::test::TReferenceOutcome reference = swaylab::test::RunReference(fields);
+  if (view.Fault != reference.Fault || view.ProgressValues != reference.Progress ||
       view.SectionSteps.size() != reference.SectionSteps.size())
     __builtin_trap();
   for (std::size_t i = 0; i < reference.SectionSteps.size(); ++i)

@@ -1,7 +1,7 @@
 /// \brief The axes of the phase plane, their ticks and labels.
 #pragma once
 
-#include "platform/canvas/Canvas.h"
+#include "plot/Canvas.h"
 
 namespace swaylab {
 

@@ -1,7 +1,7 @@
 /// \brief The plot's ground: the window's maroon client area and the yellow frame.
 #pragma once
 
-#include "platform/canvas/Canvas.h"
+#include "plot/Canvas.h"
 
 namespace swaylab {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/canvas/Canvas.h"
+#include "plot/Canvas.h"
 
 namespace swaylab {
 

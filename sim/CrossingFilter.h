@@ -4,58 +4,56 @@
 #include <optional>
 #include <vector>
 
-#include "RunView.h"
+#include "RunObserver.h"
 
 namespace swaylab {
 
 /// At a flat section position every crossing gives a run of about 42 consecutive section
-/// steps. The filter keeps the run being formed and gives its middle row, row (n - 1) / 2 of
-/// n counting from 0, once the run is over: when a step that does not follow it arrives, or
-/// at the end of the rows (a run cut short by a fault gives the middle of what it has).
-class TCrossingFilter {
+/// steps. The filter stands between a run and its row sink: it keeps the run of steps being
+/// formed and passes on its middle row, row (n - 1) / 2 of n counting from 0, once the run is
+/// over: when a step that does not follow it arrives, or at Flush() (a run cut short by a fault
+/// gives the middle of what it has). Progress passes straight through.
+class TCrossingFilter final : public TRunObserver {
  public:
-  /// The middle row of the run that this step ends, if it ends one.
-  std::optional<TSectionStep> Add(const TSectionStep& step) {
-    std::optional<TSectionStep> finished;
-    if (!run_.empty() && step.StepIndex != run_.back().StepIndex + 1) finished = Flush();
-    run_.push_back(step);
-    return finished;
-  }
+  explicit TCrossingFilter(TRunObserver& sink) : sink_(sink) {}
 
-  /// The middle row of the last run, if there is one; the filter is then empty.
-  std::optional<TSectionStep> Flush() {
-    if (run_.empty()) return std::nullopt;
+  void OnSectionStep(const TSectionStep& step) override {
+    if (!run_.empty() && step.StepIndex != run_.back().StepIndex + 1) Flush();
+    run_.push_back(step);
+  }
+  void OnProgress(int percent) override { sink_.OnProgress(percent); }
+  std::int64_t ProgressHeartbeat() const override { return sink_.ProgressHeartbeat(); }
+
+  /// Passes on the middle row of the last run, if there is one; the filter is then empty.
+  void Flush() {
+    if (run_.empty()) return;
     const TSectionStep middle = run_[(run_.size() - 1) / 2];
     run_.clear();
-    return middle;
+    sink_.OnSectionStep(middle);
   }
 
  private:
+  TRunObserver& sink_;
   std::vector<TSectionStep> run_;
 };
 
-/// Which section rows a tool keeps: every one, or the middle one of each crossing.
+/// Which section rows reach a sink: every one, or the middle one of each crossing.
 class TRowSelection {
  public:
-  explicit TRowSelection(bool perCrossing) {
-    if (perCrossing) crossings_.emplace();
+  TRowSelection(bool perCrossing, TRunObserver& sink) : sink_(sink) {
+    if (perCrossing) crossings_.emplace(sink);
   }
 
-  /// Hands `keep` the rows that this step lets through.
-  template <class Keep>
-  void Add(const TSectionStep& step, Keep&& keep) {
-    if (!crossings_) return keep(step);
-    if (const auto middle = crossings_->Add(step)) keep(*middle);
-  }
+  /// The observer to hand the run.
+  TRunObserver& Observer() { return crossings_ ? *crossings_ : sink_; }
 
-  /// Hands `keep` what the selection still holds: at the end of a run, or at its fault.
-  template <class Keep>
-  void Finish(Keep&& keep) {
-    if (crossings_)
-      if (const auto middle = crossings_->Flush()) keep(*middle);
+  /// Passes on what the selection still holds: at the end of a run, or at its fault.
+  void Finish() {
+    if (crossings_) crossings_->Flush();
   }
 
  private:
+  TRunObserver& sink_;
   std::optional<TCrossingFilter> crossings_;
 };
 

@@ -1,7 +1,5 @@
 #include "DriveRing.h"
 
-#include <sched.h>
-
 #include "platform/runtime/FloatEnvironment.h"
 #include "platform/runtime/X87Math.h"
 
@@ -11,29 +9,29 @@ TDriveRing::TDriveRing(long double phaseAdvance, std::int64_t count)
     : phaseAdvance_(phaseAdvance),
       blocksToMake_(count <= 0 ? 0 : (count + kBlockSize - 1) / kBlockSize),
       blocks_(new TBlock[kBlockCount]) {
-  producer_ = std::thread([this] { Produce(); });
+  producer_ = std::jthread([this](std::stop_token stop) { Produce(stop); });
 }
 
 TDriveRing::~TDriveRing() {
-  stop_.store(true, std::memory_order_relaxed);
+  producer_.request_stop();
   // Wake a producer that waits for room: any change of the counter ends its wait.
   released_.store(~std::uint64_t{0}, std::memory_order_release);
   released_.notify_one();
   producer_.join();
 }
 
-void TDriveRing::Produce() {
+void TDriveRing::Produce(std::stop_token stop) {
   // The phase's sum is rounded under the x87 control word: the same as the stepper's thread.
   InitFloatEnvironment();
   double phase = 0;
   for (std::int64_t block = 0; block < blocksToMake_; ++block) {
     std::uint64_t released = released_.load(std::memory_order_acquire);
     while (static_cast<std::uint64_t>(block) >= released + kBlockCount) {
-      if (stop_.load(std::memory_order_relaxed)) return;
+      if (stop.stop_requested()) return;
       released_.wait(released, std::memory_order_acquire);
       released = released_.load(std::memory_order_acquire);
     }
-    if (stop_.load(std::memory_order_relaxed)) return;
+    if (stop.stop_requested()) return;
     TBlock& values = blocks_[block % kBlockCount];
     for (int i = 0; i < kBlockSize; ++i) {
       // Rounded to double as the state stores it; an overflow becomes infinity here and a
@@ -59,13 +57,6 @@ const TDriveRing::TBlock& TDriveRing::NextBlock() {
     produced = produced_.load(std::memory_order_acquire);
   }
   return blocks_[current_ % kBlockCount];
-}
-
-int UsableProcessorCount() {
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
-  const int count = CPU_COUNT(&set);
-  return count > 0 ? count : 1;
 }
 
 }  // namespace swaylab

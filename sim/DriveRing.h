@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <stop_token>
 #include <thread>
 
 namespace swaylab {
@@ -39,19 +40,15 @@ class TDriveRing {
   const TBlock& NextBlock();
 
  private:
-  void Produce();
+  void Produce(std::stop_token stop);
 
   const long double phaseAdvance_;
   const std::int64_t blocksToMake_;
   std::unique_ptr<TBlock[]> blocks_;
   std::atomic<std::uint64_t> produced_{0};  // blocks made
   std::atomic<std::uint64_t> released_{0};  // blocks the consumer is done with
-  std::atomic<bool> stop_{false};
-  std::int64_t current_ = -1;  // the consumer's block
-  std::thread producer_;
+  std::int64_t current_ = -1;               // the consumer's block
+  std::jthread producer_;                   // last: it stops and joins before the blocks go
 };
-
-/// How many processors this process may run on (its affinity mask), at least 1.
-int UsableProcessorCount();
 
 }  // namespace swaylab

@@ -1,5 +1,6 @@
 #include "RunParameters.h"
 
+#include "platform/runtime/FloatEnvironment.h"
 #include "platform/runtime/NumberText.h"
 #include "platform/runtime/X87Math.h"
 
@@ -24,20 +25,48 @@ std::string DefaultFieldText(TParameterField field) {
   return {};
 }
 
+TFieldTexts DefaultFieldTexts() {
+  TFieldTexts texts;
+  for (const auto& info : kParameterFields)
+    texts[static_cast<std::size_t>(info.Field)] = DefaultFieldText(info.Field);
+  return texts;
+}
+
 namespace {
 
 /// Converts to extended, then stores as a double (which may overflow).
 double ReadDecimal(const TParameterSource& source, TParameterField field) {
-  return StoreDouble(StrToFloat(source.ParameterText(field)));
+  try {
+    return StoreDouble(StrToFloat(source.ParameterText(field)));
+  } catch (const ERuntimeError& error) {
+    throw EFieldError(field, error);
+  }
 }
 
 std::int32_t ReadInteger(const TParameterSource& source, TParameterField field) {
-  return StrToInt(source.ParameterText(field));
+  try {
+    return StrToInt(source.ParameterText(field));
+  } catch (const ERuntimeError& error) {
+    throw EFieldError(field, error);
+  }
 }
+
+class TTextSource final : public TParameterSource {
+ public:
+  explicit TTextSource(const TFieldTexts& texts) : texts_(texts) {}
+  std::string ParameterText(TParameterField field) const override {
+    return texts_[static_cast<std::size_t>(field)];
+  }
+
+ private:
+  const TFieldTexts& texts_;
+};
 
 }  // namespace
 
 TRunParameters ReadRunParameters(const TParameterSource& source) {
+  // The conversions compute in extended precision, under the program's control word.
+  const TX87ControlScope controlWord;
   using F = TParameterField;
   TRunParameters p;
   // One statement per field, so that the fields are read and converted strictly in this order.
@@ -52,6 +81,10 @@ TRunParameters ReadRunParameters(const TParameterSource& source) {
   p.PixelSize = ReadInteger(source, F::PixelSize);
   p.VerticalScale = ReadDecimal(source, F::VerticalScale);
   return p;
+}
+
+TRunParameters ReadRunParameters(const TFieldTexts& texts) {
+  return ReadRunParameters(TTextSource(texts));
 }
 
 }  // namespace swaylab

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/runtime/FloatFaults.h"
+
 namespace swaylab {
 
 /// Time step of the integrator and of the section clock, seconds.
@@ -66,8 +68,28 @@ class TParameterSource {
   virtual std::string ParameterText(TParameterField field) const = 0;
 };
 
-/// Reads and converts the fields in order; the first text that does not convert ends the
-/// reading with EConvertError, and a decimal value beyond the double range with EOverflow.
+/// A field whose text does not convert, or whose value lies beyond the double range: the
+/// conversion's own message, and the field.
+class EFieldError : public ERuntimeError {
+ public:
+  EFieldError(TParameterField field, const ERuntimeError& cause)
+      : ERuntimeError(cause.what()), field_(field) {}
+  TParameterField Field() const { return field_; }
+
+ private:
+  TParameterField field_;
+};
+
+/// The ten texts of a run, indexed by TParameterField.
+using TFieldTexts = std::array<std::string, kParameterFieldCount>;
+
+/// The default texts, with the current decimal separator.
+TFieldTexts DefaultFieldTexts();
+
+/// Reads and converts the fields in order; the first text that does not convert (the
+/// conversion's EConvertError) or a decimal value beyond the double range (EOverflow) ends the
+/// reading with an EFieldError that names the field.
 TRunParameters ReadRunParameters(const TParameterSource& source);
+TRunParameters ReadRunParameters(const TFieldTexts& texts);
 
 }  // namespace swaylab

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "RunView.h"
+#include "SectionStep.h"
 
 namespace swaylab {
 
@@ -18,12 +18,12 @@ std::string SectionCsvHeader();
 /// whatever the locale, and a newline.
 void AppendSectionRow(std::string& text, const TSectionStep& step);
 
-/// The rows of one run, in order. The first rows (kRowsInMemory unless told) stay in memory (56
+/// The rows of one run, in order. The first rows (kRowsInMemory unless told) stay in memory (48
 /// bytes each); later ones go to an unnamed temporary file, so that a run of any length keeps every
 /// row without growing the program's memory past that.
 class TSectionRowStore {
  public:
-  static constexpr std::size_t kRowsInMemory = 1 << 20;  // 56 MiB
+  static constexpr std::size_t kRowsInMemory = 1 << 20;  // 48 MiB
 
   explicit TSectionRowStore(std::size_t rowsInMemory = kRowsInMemory)
       : rowsInMemory_(rowsInMemory) {}

@@ -1,7 +1,7 @@
 /// \brief How the processes of a sweep share its values: one process alone, or MPI ranks.
 #pragma once
 
-#include "sim/SweepValues.h"
+#include "batch/SweepValues.h"
 
 namespace swaylab {
 

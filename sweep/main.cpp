@@ -5,11 +5,9 @@
 #include "MpiLauncher.h"
 #include "MpiModule.h"
 #include "SweepTool.h"
-#include "platform/runtime/FloatEnvironment.h"
 #include "platform/runtime/NumberText.h"
 
 int main(int argc, char** argv) {
-  swaylab::InitFloatEnvironment();
   swaylab::SetDecimalSeparator(swaylab::DecimalSeparatorFromEnvironment());
   std::unique_ptr<swaylab::TSweepTransport> transport;
   // Under mpirun or srun the processes share the values through the MPI module; started

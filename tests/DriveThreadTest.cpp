@@ -8,36 +8,20 @@
 #include <utility>
 #include <vector>
 
-#include "RecordingRunView.h"
+#include "RecordingObserver.h"
 #include "platform/runtime/FloatFaults.h"
+#include "platform/runtime/Processors.h"
 #include "sim/DriveRing.h"
 #include "sim/RingPendulumStepper.h"
-#include "sim/RunSimulation.h"
+#include "sim/RunLoop.h"
 
 namespace swaylab {
 namespace {
 
 using F = TParameterField;
-using test::TRecordingRunView;
-
-struct TRunResult {
-  std::vector<TSectionStep> Rows;
-  std::vector<int> Progress;
-  std::string Fault;
-  TRunEnd End = TRunEnd::Completed;
-};
-
-TRunResult RunWith(TRecordingRunView& view, TDriveThread driveThread) {
-  TRunResult result;
-  try {
-    result.End = RunSimulation(view, driveThread);
-  } catch (const ERuntimeError& error) {
-    result.Fault = error.what();
-  }
-  result.Rows = std::move(view.SectionSteps);
-  result.Progress = std::move(view.ProgressValues);
-  return result;
-}
+using test::RecordRun;
+using test::TFieldTable;
+using test::TRecordedRun;
 
 bool SameRows(const std::vector<TSectionStep>& a, const std::vector<TSectionStep>& b) {
   return a.size() == b.size() &&
@@ -79,20 +63,20 @@ const TLongRun kLongRuns[] = {
 
 TEST(DriveThread, TwoThreadsGiveTheOneThreadRowsAndFaults) {
   for (const auto& c : kLongRuns) {
-    TRecordingRunView one, two;
-    one.Heartbeat = two.Heartbeat = 4099;  // fault steps show in the progress calls too
-    for (const auto& [field, text] : c.Fields) one.Set(field, text), two.Set(field, text);
-    const TRunResult a = RunWith(one, TDriveThread::Never), b = RunWith(two, TDriveThread::Always);
+    TFieldTable fields;
+    for (const auto& [field, text] : c.Fields) fields.Set(field, text);
+    // A heartbeat: fault steps show in the progress reports too.
+    const TRecordedRun a = RecordRun(fields, 4099, TStepperChoice::OneThread);
+    const TRecordedRun b = RecordRun(fields, 4099, TStepperChoice::DriveThread);
     EXPECT_EQ(a.Fault, b.Fault) << c.Name;
-    EXPECT_EQ(a.Progress, b.Progress) << c.Name;
-    EXPECT_TRUE(SameRows(a.Rows, b.Rows))
-        << c.Name << ": " << a.Rows.size() << " rows and " << b.Rows.size();
+    EXPECT_EQ(a.ProgressValues, b.ProgressValues) << c.Name;
+    EXPECT_TRUE(SameRows(a.SectionSteps, b.SectionSteps))
+        << c.Name << ": " << a.SectionSteps.size() << " rows and " << b.SectionSteps.size();
   }
 }
 
 TEST(DriveThread, BothSteppersEndTheDefaultRunInItsFinalState) {
-  test::TRecordingRunView defaults;
-  const TRunParameters params = ReadRunParameters(defaults);
+  const TRunParameters params = TFieldTable().Parameters();
   constexpr std::int64_t kSteps = 20000001;  // TotalSteps + 1
   TPendulumStepper one(params, StartState(params));
   TRingPendulumStepper two(params, StartState(params), kSteps);
@@ -103,59 +87,61 @@ TEST(DriveThread, BothSteppersEndTheDefaultRunInItsFinalState) {
   }
 }
 
-/// A view that stops the run at a given progress value.
-class TStoppingView : public TRecordingRunView {
+/// An observer that stops the run at a given progress value.
+class TStoppingObserver : public test::TRecordingObserver {
  public:
-  explicit TStoppingView(int stopAt) : stopAt_(stopAt) {}
-  bool StopRequested() const override {
-    return !ProgressValues.empty() && ProgressValues.back() >= stopAt_;
+  explicit TStoppingObserver(int stopAt) : stopAt_(stopAt) {}
+  void OnProgress(int percent) override {
+    TRecordingObserver::OnProgress(percent);
+    if (percent >= stopAt_) Stop.request_stop();
   }
+  std::stop_source Stop;
 
  private:
   int stopAt_;
 };
 
 TEST(DriveThread, AStopEndsTheRunAndItsThreadAtOnce) {
-  TRecordingRunView whole;
-  whole.Set(F::TotalSteps, "4000000");
-  const TRunResult full = RunWith(whole, TDriveThread::Never);
+  const TRunParameters params = TFieldTable().Set(F::TotalSteps, "4000000").Parameters();
+  const TRecordedRun full =
+      RecordRun(TFieldTable().Set(F::TotalSteps, "4000000"), 0, TStepperChoice::OneThread);
   ASSERT_EQ(full.End, TRunEnd::Completed);
   const int threadsBefore = ThreadCount();
-  for (const TDriveThread driveThread : {TDriveThread::Never, TDriveThread::Always}) {
-    TStoppingView view(40);
-    view.Set(F::TotalSteps, "4000000");
-    const TRunResult stopped = RunWith(view, driveThread);
-    EXPECT_EQ(stopped.End, TRunEnd::Stopped);
-    EXPECT_EQ(stopped.Progress.back(), 40);
-    EXPECT_EQ(view.AxesDrawn.size(), 1u);  // the picture stays as it is at that step
+  for (const TStepperChoice stepper : {TStepperChoice::OneThread, TStepperChoice::DriveThread}) {
+    TStoppingObserver observer(40);
+    EXPECT_EQ(RunPendulumWith(stepper, params, observer, observer.Stop.get_token()),
+              TRunEnd::Stopped);
+    EXPECT_EQ(observer.ProgressValues.back(), 40);
     // The rows are the whole run's, up to the step it stopped at: the first with progress 40,
     // 39.5 % of 4,000,000. The section comes once a drive period, every 94,248 steps.
-    ASSERT_FALSE(stopped.Rows.empty());
-    EXPECT_LE(stopped.Rows.back().StepIndex, 1580000);
-    EXPECT_GT(stopped.Rows.back().StepIndex, 1580000 - 94248);
-    EXPECT_TRUE(SameRows(
-        stopped.Rows,
-        std::vector<TSectionStep>(full.Rows.begin(), full.Rows.begin() + stopped.Rows.size())));
+    const std::vector<TSectionStep>& rows = observer.SectionSteps;
+    ASSERT_FALSE(rows.empty());
+    EXPECT_LE(rows.back().StepIndex, 1580000);
+    EXPECT_GT(rows.back().StepIndex, 1580000 - 94248);
+    EXPECT_TRUE(SameRows(rows, std::vector<TSectionStep>(full.SectionSteps.begin(),
+                                                         full.SectionSteps.begin() + rows.size())));
     EXPECT_EQ(ThreadCount(), threadsBefore);
   }
 }
 
 TEST(DriveThread, AutomaticTakesASecondThreadOnlyForLongRunsWithTwoProcessors) {
   // The choice cannot be seen in the rows; count the threads while the run reports progress.
-  class TThreadCountingView : public TRecordingRunView {
+  class TThreadCountingObserver : public test::TRecordingObserver {
    public:
-    void SetProgress(int position) override {
-      TRecordingRunView::SetProgress(position);
+    void OnProgress(int percent) override {
+      TRecordingObserver::OnProgress(percent);
       Threads = std::max(Threads, ThreadCount());
     }
     int Threads = 0;
   };
   const int threadsBefore = ThreadCount();
-  TThreadCountingView shortRun, longRun;
-  shortRun.Set(F::TotalSteps, std::to_string(kDriveThreadMinimumSteps - 1));
-  longRun.Set(F::TotalSteps, std::to_string(kDriveThreadMinimumSteps));
-  RunSimulation(shortRun);
-  RunSimulation(longRun);
+  TThreadCountingObserver shortRun, longRun;
+  RunPendulum(
+      TFieldTable().Set(F::TotalSteps, std::to_string(kDriveThreadMinimumSteps - 1)).Parameters(),
+      shortRun);
+  RunPendulum(
+      TFieldTable().Set(F::TotalSteps, std::to_string(kDriveThreadMinimumSteps)).Parameters(),
+      longRun);
   EXPECT_EQ(shortRun.Threads, threadsBefore);
   EXPECT_EQ(longRun.Threads, threadsBefore + (UsableProcessorCount() >= 2 ? 1 : 0));
 }

@@ -8,7 +8,7 @@
 
 #include "WindowFixture.h"
 #include "app/WindowDesign.h"
-#include "platform/canvas/ImageCanvas.h"
+#include "platform/canvas/ProgramFonts.h"
 
 namespace swaylab {
 namespace {

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "platform/runtime/FloatFaults.h"
-#include "plot/PixelMapping.h"
+#include "sim/PixelMapping.h"
 #include "sim/RunParameters.h"
 
 namespace swaylab {

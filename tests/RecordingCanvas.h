@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/canvas/Canvas.h"
+#include "plot/Canvas.h"
 
 namespace swaylab::test {
 

@@ -4,8 +4,8 @@
 
 #include "platform/runtime/FloatFaults.h"
 #include "platform/runtime/X87Math.h"
-#include "plot/PixelMapping.h"
 #include "sim/PendulumStepper.h"
+#include "sim/PixelMapping.h"
 
 namespace swaylab::test {
 namespace {

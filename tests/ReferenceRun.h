@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "sim/RunView.h"
+#include "sim/RunParameters.h"
+#include "sim/SectionStep.h"
 
 namespace swaylab::test {
 

@@ -4,10 +4,10 @@
 #include <utility>
 #include <vector>
 
-#include "RecordingRunView.h"
+#include "RecordingObserver.h"
 #include "ReferenceRun.h"
 #include "platform/runtime/FloatFaults.h"
-#include "sim/RunSimulation.h"
+#include "sim/RunLoop.h"
 
 namespace swaylab {
 namespace {
@@ -46,21 +46,15 @@ const TRunCase kRuns[] = {
 };
 
 /// The run with the drive's cosines from this thread or from a second one.
-class ReferenceRun : public ::testing::TestWithParam<TDriveThread> {};
+class ReferenceRun : public ::testing::TestWithParam<TStepperChoice> {};
 
 TEST_P(ReferenceRun, RealRunMatchesThePlainRunRowForRowAndFaultForFault) {
   for (const auto& c : kRuns) {
-    test::TRecordingRunView view;
-    view.Heartbeat = 1;
-    for (const auto& [field, text] : c.Fields) view.Set(field, text);
-    std::string fault;
-    try {
-      RunSimulation(view, GetParam());
-    } catch (const ERuntimeError& error) {
-      fault = error.what();
-    }
-    const test::TReferenceOutcome reference = test::RunReference(view);
-    EXPECT_EQ(fault, reference.Fault) << c.Name;
+    test::TFieldTable fields;
+    for (const auto& [field, text] : c.Fields) fields.Set(field, text);
+    const test::TRecordedRun view = test::RecordRun(fields, 1, GetParam());
+    const test::TReferenceOutcome reference = test::RunReference(fields);
+    EXPECT_EQ(view.Fault, reference.Fault) << c.Name;
     EXPECT_EQ(view.ProgressValues, reference.Progress) << c.Name;  // so the fault's step too
     ASSERT_EQ(view.SectionSteps.size(), reference.SectionSteps.size()) << c.Name;
     for (std::size_t i = 0; i < reference.SectionSteps.size(); ++i)
@@ -71,9 +65,10 @@ TEST_P(ReferenceRun, RealRunMatchesThePlainRunRowForRowAndFaultForFault) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DriveThreads, ReferenceRun,
-                         ::testing::Values(TDriveThread::Never, TDriveThread::Always),
+                         ::testing::Values(TStepperChoice::OneThread, TStepperChoice::DriveThread),
                          [](const auto& info) {
-                           return info.param == TDriveThread::Never ? "OneThread" : "TwoThreads";
+                           return info.param == TStepperChoice::OneThread ? "OneThread"
+                                                                          : "TwoThreads";
                          });
 
 }  // namespace

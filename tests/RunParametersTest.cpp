@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "RecordingRunView.h"
+#include "RecordingObserver.h"
 #include "platform/runtime/FloatFaults.h"
 #include "platform/runtime/NumberText.h"
 #include "sim/RunParameters.h"
@@ -9,10 +9,10 @@ namespace swaylab {
 namespace {
 
 using F = TParameterField;
-using test::TRecordingRunView;
+using test::TFieldTable;
 
 TEST(RunParameters, DefaultTextsConvert) {
-  TRecordingRunView view;
+  TFieldTable view;
   const TRunParameters p = ReadRunParameters(view);
   EXPECT_EQ(p.ThetaStart, 1.0);
   EXPECT_EQ(p.OmegaStart, 1.0);
@@ -27,7 +27,7 @@ TEST(RunParameters, DefaultTextsConvert) {
 }
 
 TEST(RunParameters, FieldsAreReadInTheirOrder) {
-  TRecordingRunView view;
+  TFieldTable view;
   ReadRunParameters(view);
   const std::vector<F> order = {
       F::ThetaStart,     F::OmegaStart, F::DriveFrequency, F::SectionPosition, F::QualityFactor,
@@ -53,22 +53,23 @@ TEST(RunParameters, FirstBadFieldEndsTheReading) {
       {F::QualityFactor, "1E400", "Floating point overflow", 5},
   };
   for (const auto& c : cases) {
-    TRecordingRunView view;
+    TFieldTable view;
     view.Set(c.Field, c.Text);
     // A later field is bad too: only the first one is reported.
     if (c.Field != F::VerticalScale) view.Set(F::VerticalScale, "also bad");
     try {
       ReadRunParameters(view);
       ADD_FAILURE() << c.Text;
-    } catch (const ERuntimeError& error) {
+    } catch (const EFieldError& error) {
       EXPECT_STREQ(error.what(), c.Message);
+      EXPECT_EQ(error.Field(), c.Field) << c.Text;
       EXPECT_EQ(view.FieldsRead.size(), c.FieldsRead) << c.Text;
     }
   }
 }
 
 TEST(RunParameters, ValuesAreNotRangeChecked) {
-  TRecordingRunView view;
+  TFieldTable view;
   view.Set(F::TotalSteps, "-5").Set(F::QualityFactor, "0").Set(F::SectionPosition, "100");
   view.Set(F::SkippedSteps, "$7D0").Set(F::ThetaStart, "  -2.5  ").Set(F::ForceAmplitude, "1e-400");
   const TRunParameters p = ReadRunParameters(view);
@@ -82,12 +83,12 @@ TEST(RunParameters, ValuesAreNotRangeChecked) {
 
 TEST(RunParameters, DefaultsConvertWithACommaSeparator) {
   SetDecimalSeparator(',');
-  TRecordingRunView view;
+  TFieldTable view;
   for (const auto& info : kParameterFields)
     view.Set(info.Field, WithDecimalSeparator(info.DefaultText));
   EXPECT_EQ(ReadRunParameters(view).DriveFrequency, 0.6666666);
   view.Set(F::QualityFactor, "2.00");
-  EXPECT_THROW(ReadRunParameters(view), EConvertError);
+  EXPECT_THROW(ReadRunParameters(view), EFieldError);
   SetDecimalSeparator('.');
 }
 

@@ -3,9 +3,9 @@
 #include <QImage>
 
 #include "platform/canvas/ImageCanvas.h"
-#include "plot/PixelMapping.h"
 #include "plot/PlotFrame.h"
 #include "plot/RunPicture.h"
+#include "sim/PixelMapping.h"
 #include "sim/RunParameters.h"
 
 namespace swaylab {

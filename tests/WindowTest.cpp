@@ -13,6 +13,7 @@
 
 #include "WindowFixture.h"
 #include "app/Form1.h"
+#include "app/Readouts.h"
 #include "app/WindowDesign.h"
 #include "platform/runtime/ErrorBoxText.h"
 #include "platform/runtime/NumberText.h"
@@ -228,6 +229,23 @@ TEST_F(Window, DefaultsUseTheDecimalSeparator) {
 TEST_F(Window, ExitEndsTheEventLoopWithZero) {
   QTimer::singleShot(0, [&] { QTest::mouseClick(Button("Button4"), Qt::LeftButton); });
   EXPECT_EQ(QApplication::exec(), 0);
+}
+
+}  // namespace
+}  // namespace swaylab
+
+namespace swaylab {
+namespace {
+
+TEST(Readouts, KeepFiveCharactersPaddedWithBlanks) {
+  EXPECT_EQ(FitReadout("9.4227"), "9.422");
+  EXPECT_EQ(FitReadout("-1.5"), "-1.5 ");
+  EXPECT_EQ(FitReadout(""), "     ");
+  EXPECT_EQ(ReadoutText(1e-5), "1E-5 ");
+  // The first section step of the default run.
+  EXPECT_EQ(ReadoutText(9.42269999999138), "9.422");
+  EXPECT_EQ(ReadoutText(-0.310950947754091), "-0.31");
+  EXPECT_EQ(ReadoutText(-5.53023683584154), "-5.53");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
@@ -16,10 +17,11 @@ namespace swaylab {
 /// Worker threads take the values in the order given and run them; Next() hands the results
 /// back in that same order, so the output never depends on the number of threads. Workers run
 /// at most a few values ahead of the one handed back last, which bounds the memory the results
-/// take. Destroying the sweep stops the workers after the values they are running.
+/// take. Destroying the sweep stops the workers, and asks the values they are running to stop.
 class TThreadedSweep {
  public:
-  using TRunOne = std::function<TValueResult(int value)>;
+  /// Runs one value; the token asks a long value to stop early (when the sweep is destroyed).
+  using TRunOne = std::function<TValueResult(int value, std::stop_token stop)>;
 
   TThreadedSweep(std::vector<int> values, int threads, TRunOne run);
   ~TThreadedSweep();
@@ -30,18 +32,17 @@ class TThreadedSweep {
   TValueResult Next();
 
  private:
-  void Work();
+  void Work(std::stop_token stop);
 
   const std::vector<int> values_;
   const std::size_t aheadLimit_;
   TRunOne run_;
   std::mutex mutex_;
-  std::condition_variable changed_;
+  std::condition_variable_any changed_;
   std::vector<std::optional<TValueResult>> results_;
   std::size_t nextToStart_ = 0;
   std::size_t nextToHand_ = 0;
-  bool stop_ = false;
-  std::vector<std::thread> workers_;
+  std::vector<std::jthread> workers_;  // last: they stop and join before the rest goes
 };
 
 }  // namespace swaylab

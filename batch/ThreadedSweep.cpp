@@ -1,7 +1,5 @@
 #include "ThreadedSweep.h"
 
-#include "platform/runtime/FloatEnvironment.h"
-
 namespace swaylab {
 
 TThreadedSweep::TThreadedSweep(std::vector<int> values, int threads, TRunOne run)
@@ -9,32 +7,28 @@ TThreadedSweep::TThreadedSweep(std::vector<int> values, int threads, TRunOne run
       aheadLimit_(4 * static_cast<std::size_t>(threads < 1 ? 1 : threads)),
       run_(std::move(run)),
       results_(values_.size()) {
-  for (int i = 0; i < threads; ++i) workers_.emplace_back([this] { Work(); });
+  for (int i = 0; i < threads; ++i)
+    workers_.emplace_back([this](std::stop_token stop) { Work(stop); });
 }
 
 TThreadedSweep::~TThreadedSweep() {
-  {
-    const std::lock_guard lock(mutex_);
-    stop_ = true;
-  }
-  changed_.notify_all();
-  for (std::thread& worker : workers_) worker.join();
+  // A worker waiting for room wakes at its stop request; one running a value stops it.
+  for (std::jthread& worker : workers_) worker.request_stop();
+  for (std::jthread& worker : workers_) worker.join();
 }
 
-void TThreadedSweep::Work() {
-  // Every thread rounds under the program's x87 control word.
-  InitFloatEnvironment();
+void TThreadedSweep::Work(std::stop_token stop) {
   for (;;) {
     std::size_t index;
     {
       std::unique_lock lock(mutex_);
-      changed_.wait(lock, [this] {
-        return stop_ || nextToStart_ >= values_.size() || nextToStart_ < nextToHand_ + aheadLimit_;
+      changed_.wait(lock, stop, [this] {
+        return nextToStart_ >= values_.size() || nextToStart_ < nextToHand_ + aheadLimit_;
       });
-      if (stop_ || nextToStart_ >= values_.size()) return;
+      if (stop.stop_requested() || nextToStart_ >= values_.size()) return;
       index = nextToStart_++;
     }
-    TValueResult result = run_(values_[index]);
+    TValueResult result = run_(values_[index], stop);
     {
       const std::lock_guard lock(mutex_);
       results_[index] = std::move(result);

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <array>
+#include <stop_token>
 #include <string>
 #include <vector>
 
-#include "RunView.h"
+#include "sim/RunParameters.h"
+#include "sim/SectionStep.h"
 
 namespace swaylab {
 
@@ -25,7 +27,8 @@ struct TValueResult {
 };
 
 /// Runs one value: the ten field texts read exactly as the window reads them, on this thread
-/// alone (a sweep keeps the processors busy with values).
-TValueResult RunValue(const std::array<std::string, kParameterFieldCount>& texts, bool perCrossing);
+/// alone (a sweep keeps the processors busy with values). A stop request ends it early with
+/// the rows it has.
+TValueResult RunValue(const TFieldTexts& texts, bool perCrossing, std::stop_token stop = {});
 
 }  // namespace swaylab

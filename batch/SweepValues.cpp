@@ -4,45 +4,31 @@
 #include <cstdio>
 #include <optional>
 
-#include "CrossingFilter.h"
-#include "RunSimulation.h"
+#include "platform/runtime/FloatEnvironment.h"
 #include "platform/runtime/FloatFaults.h"
 #include "platform/runtime/NumberText.h"
 #include "platform/runtime/X87Math.h"
+#include "sim/CrossingFilter.h"
+#include "sim/RunPendulum.h"
 
 namespace swaylab {
 namespace {
 
-/// The run's side of one value: texts in, rows kept.
-class TValueView final : public TRunView {
+/// A value's rows, kept in order.
+class TRowKeeper final : public TRunObserver {
  public:
-  TValueView(const std::array<std::string, kParameterFieldCount>& texts, bool perCrossing,
-             std::vector<TSectionStep>& rows)
-      : texts_(texts), rows_(rows), selection_(perCrossing) {}
-  std::string ParameterText(TParameterField field) const override {
-    return texts_[static_cast<std::size_t>(field)];
-  }
-  void DrawAxes(double) override {}
-  void SetProgressRange(int, int) override {}
-  void SetProgress(int) override {}
-  void PlotPoint(std::int32_t, std::int32_t, std::int32_t) override {}
-  void ShowReadouts(const TSectionStep& step) override {
-    selection_.Add(step, [this](const TSectionStep& row) { rows_.push_back(row); });
-  }
-  void FinishRows() {
-    selection_.Finish([this](const TSectionStep& row) { rows_.push_back(row); });
-  }
+  explicit TRowKeeper(std::vector<TSectionStep>& rows) : rows_(rows) {}
+  void OnSectionStep(const TSectionStep& step) override { rows_.push_back(step); }
 
  private:
-  const std::array<std::string, kParameterFieldCount>& texts_;
   std::vector<TSectionStep>& rows_;
-  TRowSelection selection_;
 };
 
 }  // namespace
 
 std::vector<std::string> SweepValueTexts(const std::string& from, const std::string& to, int count,
                                          bool integerParameter) {
+  const TX87ControlScope controlWord;
   const double a = StoreDouble(StrToFloat(from));
   const double b = StoreDouble(StrToFloat(to));
   std::vector<std::string> texts;
@@ -62,16 +48,16 @@ std::vector<std::string> SweepValueTexts(const std::string& from, const std::str
   return texts;
 }
 
-TValueResult RunValue(const std::array<std::string, kParameterFieldCount>& texts,
-                      bool perCrossing) {
+TValueResult RunValue(const TFieldTexts& texts, bool perCrossing, std::stop_token stop) {
   TValueResult result;
-  TValueView view(texts, perCrossing, result.Rows);
+  TRowKeeper keeper(result.Rows);
+  TRowSelection selection(perCrossing, keeper);
   try {
-    RunSimulation(view, TDriveThread::Never);
+    RunPendulum(ReadRunParameters(texts), selection.Observer(), stop, TDriveThread::Never);
   } catch (const ERuntimeError& error) {
     result.Fault = error.what();
   }
-  view.FinishRows();
+  selection.Finish();
   return result;
 }
 

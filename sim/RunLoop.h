@@ -1,16 +1,21 @@
-#include "RunSimulation.h"
+/// \brief The loop of a run over any stepper: progress, pixel mapping and the section test at
+/// every step.
+#pragma once
 
 #include <cmath>
+#include <cstdint>
+#include <stop_token>
 
-#include "DriveRing.h"
 #include "PendulumStepper.h"
+#include "PixelMapping.h"
 #include "ProgressTracker.h"
-#include "RingPendulumStepper.h"
+#include "RunObserver.h"
+#include "RunParameters.h"
+#include "RunPendulum.h"
 #include "SectionTest.h"
-#include "plot/PixelMapping.h"
+#include "platform/runtime/X87Math.h"
 
 namespace swaylab {
-namespace {
 
 /// The pixel mapping is computed at every step, but only its faults matter where no point is
 /// drawn: rounding fails only for a huge angle, angular velocity or scale. Inside these bounds
@@ -31,20 +36,23 @@ class TPixelFaultBounds {
   double omegaLimit_;
 };
 
-/// The steps of a run with either stepper; false when the view stopped it.
+/// Steps 0 to TotalSteps with either stepper (TPendulumStepper or TRingPendulumStepper, whose
+/// values are the same bit for bit); false when the stop token ended it. A stop is looked at
+/// only where the progress is reported, never per step.
 template <class Stepper>
-bool RunSteps(TRunView& view, const TRunParameters& params, Stepper& stepper) {
+bool RunSteps(const TRunParameters& params, Stepper& stepper, TRunObserver& observer,
+              std::stop_token stop) {
   const TPendulumState& state = stepper.State();
   const TSectionTest section(params);
   const TPixelFaultBounds pixelBounds(params.VerticalScale);
-  TProgressTracker progress(params.TotalSteps, view.ProgressHeartbeat());
+  TProgressTracker progress(params.TotalSteps, observer.ProgressHeartbeat());
   double sectionTime = 0;
   std::int64_t nextSectionTest = params.SkippedSteps;
   for (std::int64_t i = 0; i <= params.TotalSteps; ++i) {
     stepper.Step();
     if (progress.ChangesAt(i)) {
-      view.SetProgress(static_cast<int>(progress.Advance(i)));
-      if (view.StopRequested()) [[unlikely]]
+      observer.OnProgress(static_cast<int>(progress.Advance(i)));
+      if (stop.stop_requested()) [[unlikely]]
         return false;
     }
     const bool mapped = !pixelBounds.MappingCannotFail(state.Theta, state.Omega);
@@ -59,45 +67,18 @@ bool RunSteps(TRunView& view, const TRunParameters& params, Stepper& stepper) {
       continue;
     }
     if (!mapped) pixel = MapToPixel(state.Theta, state.Omega, params.VerticalScale);
-    view.PlotPoint(pixel.PixelX, pixel.PixelY, params.PixelSize);
-    view.ShowReadouts(
+    observer.OnSectionStep(
         {i, sectionTime, state.Theta, state.Omega, pixel.ThetaPlot, pixel.PixelX, pixel.PixelY});
   }
   return true;
 }
 
-bool UseDriveThread(const TRunParameters& params, TDriveThread driveThread) {
-  switch (driveThread) {
-    case TDriveThread::Never:
-      return false;
-    case TDriveThread::Always:
-      return true;
-    case TDriveThread::Automatic:
-      break;
-  }
-  return params.TotalSteps >= kDriveThreadMinimumSteps && UsableProcessorCount() >= 2;
-}
+/// The stepper of a run: RunPendulum picks one by the run's length and the processors; tests
+/// pick one themselves, to run the second thread's stepper on short runs.
+enum class TStepperChoice { OneThread, DriveThread };
 
-}  // namespace
-
-TRunEnd RunSimulation(TRunView& view, TDriveThread driveThread) {
-  const TRunParameters params = ReadRunParameters(view);
-  view.DrawAxes(params.VerticalScale);
-  view.SetProgressRange(0, 100);
-  if (params.TotalSteps >= 0) {
-    bool completed;
-    if (UseDriveThread(params, driveThread)) {
-      TRingPendulumStepper stepper(params, StartState(params),
-                                   static_cast<std::int64_t>(params.TotalSteps) + 1);
-      completed = RunSteps(view, params, stepper);
-    } else {
-      TPendulumStepper stepper(params, StartState(params));
-      completed = RunSteps(view, params, stepper);
-    }
-    if (!completed) return TRunEnd::Stopped;
-  }
-  view.DrawAxes(params.VerticalScale);
-  return TRunEnd::Completed;
-}
+/// RunPendulum with the stepper given.
+TRunEnd RunPendulumWith(TStepperChoice stepper, const TRunParameters& params,
+                        TRunObserver& observer, std::stop_token stop = {});
 
 }  // namespace swaylab

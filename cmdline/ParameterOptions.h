@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "RunParameters.h"
+#include "sim/RunParameters.h"
 
 namespace swaylab {
 

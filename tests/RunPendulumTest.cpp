@@ -2,30 +2,28 @@
 
 #include <cmath>
 
-#include "RecordingRunView.h"
+#include "RecordingObserver.h"
 #include "platform/runtime/FloatFaults.h"
 #include "platform/runtime/NumberText.h"
-#include "sim/Readouts.h"
-#include "sim/RunSimulation.h"
+#include "sim/RunPendulum.h"
 
 namespace swaylab {
 namespace {
 
 using F = TParameterField;
 using test::SectionRuns;
-using test::TRecordingRunView;
+using test::RecordRun;
+using test::TFieldTable;
+using test::TRecordedRun;
 
 /// The default run is chaotic and long: run it once for all the tests that look at it.
 class DefaultRun : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    view_ = new TRecordingRunView;
-    RunSimulation(*view_);
-  }
+  static void SetUpTestSuite() { view_ = new TRecordedRun(RecordRun(TFieldTable())); }
   static void TearDownTestSuite() { delete view_; }
-  static TRecordingRunView* view_;
+  static TRecordedRun* view_;
 };
-TRecordingRunView* DefaultRun::view_ = nullptr;
+TRecordedRun* DefaultRun::view_ = nullptr;
 
 TEST_F(DefaultRun, SectionStepsComeInRunsAroundEachDrivePeriod) {
   EXPECT_EQ(view_->SectionSteps.size(), 8994u);
@@ -52,25 +50,17 @@ TEST_F(DefaultRun, FirstSectionStep) {
   EXPECT_NEAR(first.ThetaPlot, 0.752948472158461, 0.752948472158461 * 1e-14);
   EXPECT_EQ(first.PixelX, 481);
   EXPECT_EQ(first.PixelY, 363);
-  EXPECT_EQ(ReadoutText(first.SectionTime), "9.422");
-  EXPECT_EQ(ReadoutText(first.Omega), "-0.31");
-  EXPECT_EQ(ReadoutText(first.Theta), "-5.53");
 }
 
 TEST_F(DefaultRun, SquaresMoveLeftOncePerFirstRun) {
   for (int k = 0; k < 43; ++k) {
     const auto& step = view_->SectionSteps[k];
     EXPECT_EQ(step.PixelX, step.StepIndex < 94254 ? 481 : 480) << step.StepIndex;
-    EXPECT_EQ(view_->Points[k].X, step.PixelX);
-    EXPECT_EQ(view_->Points[k].Y, step.PixelY);
-    EXPECT_EQ(view_->Points[k].Size, 1);
   }
 }
 
-TEST_F(DefaultRun, AxesTwiceAndProgressToAHundred) {
-  EXPECT_EQ(view_->AxesDrawn, (std::vector<double>{1.0, 1.0}));
-  EXPECT_EQ(view_->ProgressMinimum, 0);
-  EXPECT_EQ(view_->ProgressMaximum, 100);
+TEST_F(DefaultRun, ProgressToAHundred) {
+  EXPECT_EQ(view_->End, TRunEnd::Completed);
   ASSERT_EQ(view_->ProgressValues.size(), 101u);
   for (int k = 0; k <= 100; ++k) EXPECT_EQ(view_->ProgressValues[k], k);
 }
@@ -81,15 +71,13 @@ struct TPositionCase {
   int ShortestRun, LongestRun;
 };
 
-TEST(RunSimulation, SectionPositionsShapeTheRuns) {
+TEST(RunPendulum, SectionPositionsShapeTheRuns) {
   const TPositionCase cases[] = {
       {"3.141592654", 212, 42, 43},
       {"6.28", 424, 9, 10},
   };
   for (const auto& c : cases) {
-    TRecordingRunView view;
-    view.Set(F::SectionPosition, c.Position);
-    RunSimulation(view);
+    const TRecordedRun view = RecordRun(TFieldTable().Set(F::SectionPosition, c.Position));
     const auto runs = SectionRuns(view.SectionSteps);
     EXPECT_EQ(runs.size(), c.Runs) << c.Position;
     for (const auto& run : runs) {
@@ -102,24 +90,14 @@ TEST(RunSimulation, SectionPositionsShapeTheRuns) {
   }
 }
 
-TEST(RunSimulation, SteepPositionsGiveAFewSingleSteps) {
+TEST(RunPendulum, SteepPositionsGiveAFewSingleSteps) {
   for (const char* position : {"1.0", "1.57"}) {
-    TRecordingRunView view;
-    view.Set(F::SectionPosition, position);
-    RunSimulation(view);
+    const TRecordedRun view = RecordRun(TFieldTable().Set(F::SectionPosition, position));
     const auto runs = SectionRuns(view.SectionSteps);
     EXPECT_GE(runs.size(), 5u) << position;
     EXPECT_LE(runs.size(), 25u) << position;
     for (const auto& run : runs) EXPECT_EQ(run.second, 1) << position;
   }
-}
-
-TEST(RunSimulation, ABadFieldEndsTheRunBeforeAnythingIsDrawn) {
-  TRecordingRunView view;
-  view.Set(F::TotalSteps, "1.5");
-  EXPECT_THROW(RunSimulation(view), EConvertError);
-  EXPECT_TRUE(view.AxesDrawn.empty());
-  EXPECT_EQ(view.ProgressMaximum, -1);
 }
 
 struct TFaultCase {
@@ -129,7 +107,7 @@ struct TFaultCase {
   std::size_t ProgressValues;
 };
 
-TEST(RunSimulation, FaultsEndTheRunWithoutTheSecondAxes) {
+TEST(RunPendulum, FaultsEndTheRunAtTheirStep) {
   const TFaultCase cases[] = {
       {"zero steps", {{F::TotalSteps, "0"}}, "Invalid floating point operation", 0},
       {"zero quality", {{F::QualityFactor, "0"}}, "Floating point division by zero", 0},
@@ -142,41 +120,37 @@ TEST(RunSimulation, FaultsEndTheRunWithoutTheSecondAxes) {
       {"phase overflow", {{F::DriveFrequency, "1.7e308"}}, "Floating point overflow", 1},
   };
   for (const auto& c : cases) {
-    TRecordingRunView view;
-    for (const auto& [field, text] : c.Fields) view.Set(field, text);
+    TFieldTable fields;
+    for (const auto& [field, text] : c.Fields) fields.Set(field, text);
+    test::TRecordingObserver observer;
     try {
-      RunSimulation(view);
+      RunPendulum(fields.Parameters(), observer);
       ADD_FAILURE() << c.Name;
     } catch (const EFloatingPointFault& fault) {
       EXPECT_STREQ(fault.what(), c.Message) << c.Name;
     }
-    EXPECT_EQ(view.AxesDrawn.size(), 1u) << c.Name;
-    EXPECT_EQ(view.ProgressValues.size(), c.ProgressValues) << c.Name;
+    EXPECT_EQ(observer.ProgressValues.size(), c.ProgressValues) << c.Name;
   }
 }
 
-TEST(RunSimulation, NegativeStepCountMakesNoStep) {
-  TRecordingRunView view;
-  view.Set(F::TotalSteps, "-1").Set(F::QualityFactor, "0");
-  RunSimulation(view);
-  EXPECT_EQ(view.AxesDrawn.size(), 2u);
-  EXPECT_EQ(view.ProgressMaximum, 100);
+TEST(RunPendulum, NegativeStepCountMakesNoStep) {
+  const TRecordedRun view =
+      RecordRun(TFieldTable().Set(F::TotalSteps, "-1").Set(F::QualityFactor, "0"));
+  EXPECT_EQ(view.End, TRunEnd::Completed);
   EXPECT_TRUE(view.ProgressValues.empty());
   EXPECT_TRUE(view.SectionSteps.empty());
 }
 
-TEST(RunSimulation, SkippedStepsDecideFromWhereStepsArePlotted) {
+TEST(RunPendulum, SkippedStepsDecideFromWhereStepsArePlotted) {
   {
-    TRecordingRunView view;
-    view.Set(F::TotalSteps, "3000").Set(F::SkippedSteps, "5000");
-    RunSimulation(view);
-    EXPECT_TRUE(view.Points.empty());
+    const TRecordedRun view =
+        RecordRun(TFieldTable().Set(F::TotalSteps, "3000").Set(F::SkippedSteps, "5000"));
+    EXPECT_TRUE(view.SectionSteps.empty());
     EXPECT_EQ(view.ProgressValues.back(), 100);
   }
   for (const char* skipped : {"0", "-10"}) {
-    TRecordingRunView view;
-    view.Set(F::TotalSteps, "3000").Set(F::SkippedSteps, skipped);
-    RunSimulation(view);
+    const TRecordedRun view =
+        RecordRun(TFieldTable().Set(F::TotalSteps, "3000").Set(F::SkippedSteps, skipped));
     // Steps 0 to 20 lie within the tolerance of phase 0.
     ASSERT_EQ(view.SectionSteps.size(), 21u) << skipped;
     EXPECT_EQ(view.SectionSteps.front().StepIndex, 0);
@@ -184,30 +158,38 @@ TEST(RunSimulation, SkippedStepsDecideFromWhereStepsArePlotted) {
   }
 }
 
-TEST(RunSimulation, ZeroPixelSizeStillShowsReadouts) {
-  TRecordingRunView view;
-  view.Set(F::TotalSteps, "100")
-      .Set(F::SkippedSteps, "0")
-      .Set(F::PixelSize, "0")
-      .Set(F::VerticalScale, "0");
-  RunSimulation(view);
-  ASSERT_FALSE(view.Points.empty());
-  EXPECT_EQ(view.Points.front().Size, 0);
-  EXPECT_EQ(view.Points.front().Y, 333);
-  EXPECT_EQ(view.SectionSteps.size(), view.Points.size());
+TEST(RunPendulum, ZeroScalePutsEveryPointOnTheMiddleLine) {
+  const TRecordedRun view = RecordRun(TFieldTable()
+                                          .Set(F::TotalSteps, "100")
+                                          .Set(F::SkippedSteps, "0")
+                                          .Set(F::VerticalScale, "0"));
+  ASSERT_FALSE(view.SectionSteps.empty());
+  for (const TSectionStep& step : view.SectionSteps) EXPECT_EQ(step.PixelY, 333);
 }
 
-}  // namespace
-}  // namespace swaylab
+/// A stop asked for from the observer ends the run at that progress report, with nothing
+/// reported after it.
+TEST(RunPendulum, AStopEndsTheRunAtTheNextProgressReport) {
+  class TStopAt final : public test::TRecordingObserver {
+   public:
+    explicit TStopAt(std::stop_source& stop) : stop_(stop) {}
+    void OnProgress(int percent) override {
+      TRecordingObserver::OnProgress(percent);
+      if (percent == 3) stop_.request_stop();
+    }
 
-namespace swaylab {
-namespace {
-
-TEST(Readouts, KeepFiveCharactersPaddedWithBlanks) {
-  EXPECT_EQ(FitReadout("9.4227"), "9.422");
-  EXPECT_EQ(FitReadout("-1.5"), "-1.5 ");
-  EXPECT_EQ(FitReadout(""), "     ");
-  EXPECT_EQ(ReadoutText(1e-5), "1E-5 ");
+   private:
+    std::stop_source& stop_;
+  };
+  for (const TDriveThread driveThread : {TDriveThread::Automatic, TDriveThread::Never}) {
+    std::stop_source stop;
+    TStopAt observer(stop);
+    EXPECT_EQ(RunPendulum(TFieldTable().Parameters(), observer, stop.get_token(), driveThread),
+              TRunEnd::Stopped);
+    EXPECT_EQ(observer.ProgressValues.back(), 3);
+    ASSERT_FALSE(observer.SectionSteps.empty());
+    EXPECT_LT(observer.SectionSteps.back().StepIndex, 600001);
+  }
 }
 
 }  // namespace

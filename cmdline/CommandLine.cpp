@@ -1,0 +1,130 @@
+#include "CommandLine.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "ParameterOptions.h"
+
+namespace swaylab {
+namespace {
+
+/// The column where the options' help starts.
+constexpr int kHelpColumn = 20;
+
+void PrintOption(std::FILE* stream, const std::string& left, std::string_view help) {
+  std::fprintf(stream, "  %-*s", kHelpColumn - 2, left.c_str());
+  if (static_cast<int>(left.size()) > kHelpColumn - 3)
+    std::fprintf(stream, "\n%*s", kHelpColumn, "");
+  for (std::size_t start = 0;;) {
+    const std::size_t end = help.find('\n', start);
+    std::fprintf(stream, "%.*s\n", static_cast<int>(help.substr(start, end - start).size()),
+                 help.data() + start);
+    if (end == std::string_view::npos) break;
+    std::fprintf(stream, "%*s", kHelpColumn, "");
+    start = end + 1;
+  }
+}
+
+const TToolOption* FindToolOption(const TToolDescription& tool, std::string_view name) {
+  for (const TToolOption& option : tool.Options)
+    if (option.Name == name) return &option;
+  return nullptr;
+}
+
+}  // namespace
+
+std::optional<std::string> TParsedCommandLine::Option(std::string_view name) const {
+  std::optional<std::string> text;
+  for (const auto& [given, value] : Options)
+    if (given == name) text = value;
+  return text;
+}
+
+TFieldTexts TParsedCommandLine::FieldTexts() const {
+  TFieldTexts texts = DefaultFieldTexts();
+  for (std::size_t i = 0; i < Parameters.size(); ++i)
+    if (Parameters[i]) texts[i] = *Parameters[i];
+  return texts;
+}
+
+std::optional<std::string> ParseCommandLine(int argc, const char* const* argv,
+                                            const TToolDescription& tool,
+                                            TParsedCommandLine& parsed) {
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (arg == "--help") {
+      parsed.Help = true;
+      return std::nullopt;
+    }
+    // A flag is only ever given bare.
+    if (const TToolOption* flag = FindToolOption(tool, arg); flag && flag->Operand.empty()) {
+      parsed.Options.emplace_back(arg, std::string());
+      continue;
+    }
+    std::optional<std::string> value;
+    if (const auto equals = arg.find('='); equals != std::string_view::npos) {
+      value = std::string(arg.substr(equals + 1));
+      arg = arg.substr(0, equals);
+    }
+    const TParameterOption* parameter = FindParameterOption(arg);
+    const TToolOption* own = FindToolOption(tool, arg);
+    if (parameter == nullptr && (own == nullptr || own->Operand.empty()))
+      return "unknown option '" + std::string(arg) + "'";
+    if (!value) {
+      if (i + 1 >= argc) return "option '" + std::string(arg) + "' needs a text";
+      value = argv[++i];
+    }
+    if (parameter != nullptr)
+      parsed.Parameters[static_cast<std::size_t>(parameter->Field)] = std::move(*value);
+    else
+      parsed.Options.emplace_back(arg, std::move(*value));
+  }
+  return std::nullopt;
+}
+
+void PrintUsage(std::FILE* stream, const TToolDescription& tool) {
+  std::fprintf(stream, "Usage: %.*s %.*s\n%.*s\n\n%.*s\n", static_cast<int>(tool.Name.size()),
+               tool.Name.data(), static_cast<int>(tool.Synopsis.size()), tool.Synopsis.data(),
+               static_cast<int>(tool.About.size()), tool.About.data(),
+               static_cast<int>(tool.ParametersHeading.size()), tool.ParametersHeading.data());
+  for (const auto& option : kParameterOptions) {
+    PrintOption(stream, std::string(option.Name) + " TEXT",
+                std::string(option.Help) + " (default " + DefaultFieldText(option.Field) + ")");
+  }
+  std::fprintf(stream, "\nOptions:\n");
+  for (const TToolOption& option : tool.Options) {
+    std::string left(option.Name);
+    if (!option.Operand.empty()) left.append(" ").append(option.Operand);
+    PrintOption(stream, left, option.Help);
+  }
+  PrintOption(stream, "--help", "show this help");
+  std::fprintf(stream, "\n%.*s", static_cast<int>(tool.Epilogue.size()), tool.Epilogue.data());
+}
+
+int ReportUsageError(std::FILE* err, const TToolDescription& tool, const std::string& message) {
+  ReportError(err, tool.Name, message);
+  PrintUsage(err, tool);
+  return kExitUsage;
+}
+
+void ReportError(std::FILE* err, std::string_view tool, const std::string& message) {
+  std::fprintf(err, "%.*s: %s\n", static_cast<int>(tool.size()), tool.data(), message.c_str());
+}
+
+int AnswerHelp(std::FILE* out, std::FILE* err, const TToolDescription& tool) {
+  PrintUsage(out, tool);
+  if (std::fflush(out) != 0 || std::ferror(out)) {
+    ReportError(err, tool.Name, std::string("cannot write the usage: ") + std::strerror(errno));
+    return kExitFailed;
+  }
+  return kExitDone;
+}
+
+bool FinishRowOutput(std::FILE* out, std::FILE* err, std::string_view tool) {
+  if (std::fflush(out) == 0 && !std::ferror(out)) return true;
+  ReportError(err, tool,
+              std::string("cannot write the rows to the output: ") + std::strerror(errno));
+  return false;
+}
+
+}  // namespace swaylab

@@ -1,0 +1,77 @@
+/// \brief The command line of the program's tools: the parameter options and each tool's own,
+/// parsed the same way, with one help format and one exit-status policy.
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sim/RunParameters.h"
+
+namespace swaylab {
+
+/// Every tool exits with one of these.
+enum TExitStatus : int {
+  kExitDone = 0,
+  kExitFailed = 1,  // a text that does not convert, a fault, a file that cannot be written
+  kExitUsage = 2,   // bad usage: nothing was run
+};
+
+/// A tool's own option beside the ten parameter options.
+struct TToolOption {
+  std::string_view Name;     // "--png"
+  std::string_view Operand;  // "FILE"; empty for a flag
+  std::string_view Help;     // may hold newlines: each further line is indented
+};
+
+/// What a tool says about itself in its usage.
+struct TToolDescription {
+  std::string_view Name;      // "swaylab-section"
+  std::string_view Synopsis;  // after "Usage: NAME "
+  std::string_view About;     // the paragraph under the usage line
+  std::string_view ParametersHeading;
+  std::vector<TToolOption> Options;
+  std::string_view Epilogue;  // exit statuses and notes
+};
+
+/// The arguments as given: parameter texts by field, the tool's options by name (a flag holds
+/// an empty text), in the order of the command line.
+struct TParsedCommandLine {
+  std::array<std::optional<std::string>, kParameterFieldCount> Parameters;
+  std::vector<std::pair<std::string, std::string>> Options;
+  bool Help = false;
+
+  /// The last text given for a tool option.
+  std::optional<std::string> Option(std::string_view name) const;
+  bool Flag(std::string_view name) const { return Option(name).has_value(); }
+  /// The parameters' texts, with each missing one at its default.
+  TFieldTexts FieldTexts() const;
+};
+
+/// Parses `--name TEXT`, `--name=TEXT` and flags. "--help" ends the parsing at once. Returns
+/// the message of the first bad argument, if any.
+std::optional<std::string> ParseCommandLine(int argc, const char* const* argv,
+                                            const TToolDescription& tool,
+                                            TParsedCommandLine& parsed);
+
+/// Writes the usage: the synopsis, the about text, the parameter options with their defaults
+/// and the tool's options, in one layout for every tool.
+void PrintUsage(std::FILE* stream, const TToolDescription& tool);
+
+/// Reports bad usage (the message, then the usage) on `err`; returns kExitUsage.
+int ReportUsageError(std::FILE* err, const TToolDescription& tool, const std::string& message);
+
+/// Reports an error of the tool on `err` as "NAME: message".
+void ReportError(std::FILE* err, std::string_view tool, const std::string& message);
+
+/// Answers --help: the usage on `out`. Returns the exit status (kExitFailed when the usage
+/// could not be written, with the system's reason on `err`).
+int AnswerHelp(std::FILE* out, std::FILE* err, const TToolDescription& tool);
+
+/// Flushes the rows' stream at the end of a tool's run. A stream that failed at any point is
+/// reported on `err` with the system's reason; returns false then.
+bool FinishRowOutput(std::FILE* out, std::FILE* err, std::string_view tool);
+
+}  // namespace swaylab

@@ -1,0 +1,41 @@
+/// \brief A tool's picture file: the checks of its path before anything runs, its opening, and
+/// its writing at the end.
+#pragma once
+
+#include <QImage>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/runtime/OutputFile.h"
+
+namespace swaylab {
+
+/// Why a picture path cannot be used at all (bad usage), if it cannot: a name that is not
+/// valid UTF-8, or the very file that the rows go to (writing the picture there would lose
+/// them).
+std::optional<std::string> PicturePathProblem(const std::string& path, std::FILE* rows);
+
+/// The picture's file, prepared before the run so that a file that cannot be written is told
+/// at once, while the rows are still worth having.
+class TPictureOutput {
+ public:
+  TPictureOutput(std::string_view tool, std::string path)
+      : tool_(tool), path_(std::move(path)), file_(path_) {}
+
+  /// Opens the file; on failure reports it on `err` and returns false.
+  bool Open(std::FILE* err);
+  bool IsOpen() const { return file_.IsOpen(); }
+  /// Writes the image as PNG and puts the file in place; on failure reports it on `err`.
+  bool Commit(const QImage& image, std::FILE* err);
+
+ private:
+  void Report(std::FILE* err) const;
+
+  std::string_view tool_;
+  std::string path_;
+  TOutputFile file_;
+};
+
+}  // namespace swaylab

@@ -1,0 +1,31 @@
+#include "ProgressLine.h"
+
+#include <unistd.h>
+
+namespace swaylab {
+
+TProgressLine::TProgressLine(std::FILE* stream)
+    : stream_(stream != nullptr && isatty(fileno(stream)) ? stream : nullptr) {}
+
+void TProgressLine::Show(const std::string& text) {
+  if (stream_ == nullptr) return;
+  std::fprintf(stream_, "\r\033[K%s", text.c_str());
+  std::fflush(stream_);
+  shown_ = true;
+}
+
+void TProgressLine::Clear() {
+  if (stream_ == nullptr || !shown_) return;
+  std::fprintf(stream_, "\r\033[K");
+  std::fflush(stream_);
+  shown_ = false;
+}
+
+std::string FormatDuration(double seconds) {
+  const long total = static_cast<long>(seconds + 0.5);
+  char text[32];
+  std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", total / 3600, total / 60 % 60, total % 60);
+  return text;
+}
+
+}  // namespace swaylab

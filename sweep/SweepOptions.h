@@ -1,0 +1,33 @@
+/// \brief swaylab-sweep's command line: the varied parameter, its range, and the options.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "cmdline/CommandLine.h"
+#include "cmdline/ParameterOptions.h"
+
+namespace swaylab {
+
+struct TSweepOptions {
+  TFieldTexts BaseTexts;  // the fixed parameters' texts (the varied one's is replaced per value)
+  const TParameterOption* Varied = nullptr;
+  std::string From, To;
+  int Count = 0;
+  int Threads = 0;
+  bool PerCrossing = false;
+  bool PlotTheta = false;
+  std::optional<std::string> PicturePath;
+  bool Help = false;
+};
+
+inline constexpr std::string_view kSweepToolName = "swaylab-sweep";
+
+/// The usage of swaylab-sweep.
+const TToolDescription& SweepToolDescription();
+
+/// Parses and checks the arguments; the message of the first problem (bad usage).
+std::optional<std::string> ParseSweepOptions(int argc, const char* const* argv,
+                                             TSweepOptions& options);
+
+}  // namespace swaylab

@@ -1,0 +1,41 @@
+/// \brief Writes a sweep's values in order: their rows, their faults, and the diagram's points.
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "BifurcationPicture.h"
+#include "SweepOptions.h"
+#include "batch/SweepValues.h"
+#include "cmdline/ProgressLine.h"
+
+namespace swaylab {
+
+class TSweepWriter {
+ public:
+  TSweepWriter(const TSweepOptions& options, std::FILE* out, std::FILE* err,
+               TProgressLine& progress, TBifurcationPicture* picture);
+
+  /// The CSV header.
+  void WriteHeader();
+  /// Writes the value's rows, adds its points to the diagram and reports its fault; false when
+  /// the value faulted.
+  bool WriteValue(const std::string& valueText, const TValueResult& result);
+
+ private:
+  const TSweepOptions& options_;
+  std::FILE* out_;
+  std::FILE* err_;
+  TProgressLine& progress_;
+  TBifurcationPicture* picture_;
+  std::string text_;
+};
+
+/// The fixed parameters and the range, for the diagram's caption.
+std::string SweepCaption(const TSweepOptions& options);
+
+/// The text with "." as its decimal point, as the CSV writes every number.
+std::string WithPoint(std::string text);
+
+}  // namespace swaylab
