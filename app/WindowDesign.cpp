@@ -83,12 +83,15 @@ const std::array<TDesignLabel, 20> kDesignLabels = {{
      true},
 }};
 
+// Silver on maroon: a contrast of 6.0 to 1, above the 4.5 that body text needs. The box is as
+// high as the line of the face standing in where "MS Sans Serif" is not installed (ascent 12
+// and descent 3 pixels), so that no descender is cut.
 const TDesignLabel kHintLabel = {
     "HintLabel",
-    {8, 724, 640, 13},
+    {8, 724, 640, 16},
     "Click the plot to start from that point \u00b7 right-click for presets and saving \u00b7 Esc "
     "stops a run",
-    {"MS Sans Serif", 11, false, clGray},
+    {"MS Sans Serif", 11, false, clSilver},
     true};
 
 }  // namespace swaylab

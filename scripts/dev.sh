@@ -1,24 +1,35 @@
 #!/usr/bin/env bash
 # Builds Swaylab, installing the Debian packages it needs first, then runs what is asked:
-#   scripts/dev.sh run     build, then start the program
+#   scripts/dev.sh run     build the programs, then start the window
 #   scripts/dev.sh test    build, then run every test: the suite, the suite again under the
 #                          address and undefined-behaviour sanitizers, the threaded run under
 #                          the thread sanitizer, and each fuzz target for a bounded time
 #   scripts/dev.sh bench   build, then run the benchmarks
-#   scripts/dev.sh package build, then make the Debian package build/swaylab_<version>_amd64.deb
+#   scripts/dev.sh package build, then make the Debian packages build/swaylab_<version>_amd64.deb
+#                          and build/swaylab-mpi_<version>_amd64.deb
+# Each command installs only what it needs: `run` a compiler, CMake, Ninja, Qt and the fonts;
+# the others add their own tools on top.
 set -euo pipefail
 
 command=${1:-run}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build"
 
-packages=(g++ cmake ninja-build libgtest-dev libbenchmark-dev qt6-base-dev fonts-wine
-          xvfb xdotool imagemagick clang libclang-rt-14-dev libopenmpi-dev openmpi-bin
-          help2man dpkg-dev file desktop-file-utils appstream qt6-qpa-plugins)
+# Building and running the programs.
+run_packages=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins fonts-wine)
+# The sweep's MPI module and mpirun.
+mpi_packages=(libopenmpi-dev openmpi-bin)
+# The packages: manual pages, dpkg-shlibdeps (and `file`, which CPack uses to find programs).
+package_packages=("${run_packages[@]}" "${mpi_packages[@]}" help2man dpkg-dev file)
+# The tests: GoogleTest, the benchmarks (built with the suite), the sanitizer and fuzzer builds
+# by clang, the X server tests, the package's validators and the manual pages' renderer.
+test_packages=("${package_packages[@]}" libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+               xvfb xdotool imagemagick openbox wmctrl desktop-file-utils appstream groff-base)
+bench_packages=("${run_packages[@]}" "${mpi_packages[@]}" libbenchmark-dev)
 
 install_missing_packages() {
-  local missing=()
-  for package in "${packages[@]}"; do
+  local missing=() package
+  for package in "$@"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
       missing+=("$package")
   done
@@ -31,8 +42,13 @@ install_missing_packages() {
     "${missing[@]}"
 }
 
+# Builds what a command needs: the tests and the benchmarks only where they run (their
+# libraries are not installed otherwise). The same build folder serves every command; switching
+# only configures it again.
 build_all() {
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  local tests=$1 benchmarks=$2
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DSWAYLAB_BUILD_TESTS="$tests" -DSWAYLAB_BUILD_BENCHMARKS="$benchmarks" >/dev/null
   cmake --build "$build"
 }
 
@@ -90,11 +106,15 @@ case "$command" in
     ;;
 esac
 
-install_missing_packages
-build_all
 case "$command" in
-  run) exec "$build/app/swaylab" "${@:2}" ;;
+  run)
+    install_missing_packages "${run_packages[@]}"
+    build_all OFF OFF
+    exec "$build/app/swaylab" "${@:2}"
+    ;;
   test)
+    install_missing_packages "${test_packages[@]}"
+    build_all ON ON
     ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
     bash "$root/tests/package_check.sh" "$build"
     run_sanitized_tests
@@ -102,9 +122,13 @@ case "$command" in
     run_fuzzers
     ;;
   package)
+    install_missing_packages "${package_packages[@]}"
+    build_all OFF OFF
     (cd "$build" && cpack -G DEB)
     ;;
   bench)
+    install_missing_packages "${bench_packages[@]}"
+    build_all OFF ON
     "$build/bench/swaylab_bench_run"
     QT_QPA_PLATFORM=offscreen "$build/bench/swaylab_bench_window"
     "$build/bench/swaylab_bench_sweep"

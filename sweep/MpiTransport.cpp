@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -61,12 +60,6 @@ bool ReceiveBytes(void* data, std::size_t size, int from, std::stop_token interr
 constexpr std::size_t kRowsPerPiece = std::size_t{1} << 16;
 
 }  // namespace
-
-bool StartedByMpiLauncher() {
-  for (const char* name : {"OMPI_COMM_WORLD_SIZE", "PMIX_RANK", "PMI_SIZE", "PMI_RANK"})
-    if (std::getenv(name) != nullptr) return true;
-  return false;
-}
 
 TMpiTransport::TMpiTransport(int& argc, char**& argv) {
   int provided = 0;

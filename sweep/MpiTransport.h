@@ -7,9 +7,6 @@
 
 namespace swaylab {
 
-/// True when the process was started by mpirun, mpiexec or srun (their environment says so).
-bool StartedByMpiLauncher();
-
 /// Initialises MPI for the life of the object (only the main thread calls MPI). Results travel
 /// as their fault text and their rows' bytes, in pieces of at most 65,536 rows; messages from one
 /// rank arrive in the order sent, which is the order of k.

@@ -34,11 +34,11 @@ if [ $((two * 10)) -lt $((one * 17)) ] || [ $((two * 10)) -gt $((one * 25)) ]; t
   echo "the caption does not scale: $one and $two pixels"
   failures=$((failures + 1))
 fi
-# The hint line (design y 724 to 737, grey) shows at scale 2.
-grey=$(convert "$work/screen-2.png" -crop 1200x28+16+1448 +repage -fill black +opaque '#808080' \
-  -fill white -opaque '#808080' -format '%[fx:int(mean*w*h)]' info:)
-if [ "$grey" -lt 200 ]; then
-  echo "the hint line does not show at scale 2 ($grey grey pixels)"
+# The hint line (design y 724 to 739, silver) shows at scale 2.
+silver=$(convert "$work/screen-2.png" -crop 1200x32+16+1448 +repage -fill black +opaque '#C0C0C0' \
+  -fill white -opaque '#C0C0C0' -format '%[fx:int(mean*w*h)]' info:)
+if [ "$silver" -lt 200 ]; then
+  echo "the hint line does not show at scale 2 ($silver silver pixels)"
   failures=$((failures + 1))
 fi
 [ "$failures" -eq 0 ] || exit 1
