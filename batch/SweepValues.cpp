@@ -1,5 +1,6 @@
 #include "SweepValues.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -39,7 +40,8 @@ std::vector<std::string> SweepValueTexts(const std::string& from, const std::str
     if (!integerParameter) {
       texts.push_back(FloatToStr(value));
     } else {
-      char buffer[64];
+      // Every digit of the largest double (309), its sign and the terminating zero.
+      char buffer[DBL_MAX_10_EXP + 3];
       // Ties to even under the default rounding; + 0.0 makes -0 a plain 0.
       std::snprintf(buffer, sizeof buffer, "%.0f", std::nearbyint(value) + 0.0);
       texts.push_back(buffer);
