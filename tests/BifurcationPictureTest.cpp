@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,8 @@ struct TTickCase {
   int Count;
   std::size_t AtLeast;  // ticks expected at the least
 };
+
+void PrintTo(const TTickCase& c, std::ostream* out) { *out << c.Name; }
 
 class NiceTicksTest : public testing::TestWithParam<TTickCase> {};
 
@@ -150,6 +153,8 @@ struct TPictureCase {
   double From, To;
   bool MiddleInside;  // false where the middle of the range falls on the frame
 };
+
+void PrintTo(const TPictureCase& c, std::ostream* out) { *out << c.Name; }
 
 class BifurcationPictureRange : public testing::TestWithParam<TPictureCase> {};
 
