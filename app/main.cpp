@@ -3,9 +3,11 @@
 
 #include "MainFrame.h"
 #include "platform/runtime/NumberText.h"
+#include "platform/runtime/StandardDescriptors.h"
 #include "platform/window/ProgramStart.h"
 
 int main(int argc, char** argv) {
+  swaylab::OpenClosedStandardDescriptors();
   QApplication application(argc, argv);
   swaylab::PrepareWidgetProgram();
   swaylab::SetDecimalSeparator(swaylab::DecimalSeparatorFromEnvironment());

@@ -2,11 +2,13 @@
 
 #include "SweepTool.h"
 #include "platform/runtime/NumberText.h"
+#include "platform/runtime/StandardDescriptors.h"
 #ifdef SWAYLAB_WITH_MPI
 #include "MpiTransport.h"
 #endif
 
 int main(int argc, char** argv) {
+  swaylab::OpenClosedStandardDescriptors();
   swaylab::SetDecimalSeparator(swaylab::DecimalSeparatorFromEnvironment());
   std::unique_ptr<swaylab::TSweepTransport> transport;
 #ifdef SWAYLAB_WITH_MPI
