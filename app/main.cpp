@@ -4,9 +4,11 @@
 #include "MainFrame.h"
 #include "StartOptions.h"
 #include "platform/runtime/NumberText.h"
+#include "platform/runtime/StandardDescriptors.h"
 #include "platform/window/ProgramStart.h"
 
 int main(int argc, char** argv) {
+  swaylab::OpenClosedStandardDescriptors();
   // Asking for help or the version needs no window, nor a display to put it on.
   if (const auto status = swaylab::AnswerStartOptions(argc, argv, stdout, stderr)) return *status;
   QApplication application(argc, argv);

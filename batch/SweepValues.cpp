@@ -1,5 +1,6 @@
 #include "SweepValues.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -46,7 +47,8 @@ std::string TSweepRange::Text(int k) const {
                                    : from_ + (static_cast<double>(k) * (to_ - from_)) /
                                                  static_cast<double>(count_ - 1);
   if (!integerParameter_) return FloatToStr(value);
-  char buffer[64];
+  // Every digit of the largest double (309), its sign and the terminating zero.
+  char buffer[DBL_MAX_10_EXP + 3];
   // Ties to even under the default rounding; + 0.0 makes -0 a plain 0.
   std::snprintf(buffer, sizeof buffer, "%.0f", std::nearbyint(value) + 0.0);
   return buffer;

@@ -1,8 +1,12 @@
 #include "SectionRows.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -21,6 +25,30 @@ template <class Integer>
 void AppendInteger(std::string& text, Integer value) {
   char buffer[24];
   text.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+}
+
+/// The temporary folder: TMPDIR, or /tmp where it is not set.
+std::string TemporaryFolder() {
+  const char* folder = std::getenv("TMPDIR");
+  return folder != nullptr && *folder != '\0' ? folder : "/tmp";
+}
+
+/// A file without a name in `folder`: made with one and unlinked at once, so that nothing is
+/// left behind however the program ends. Null, with `error` set, when it cannot be made.
+std::FILE* OpenUnnamedFile(const std::string& folder, std::string& error) {
+  std::string name = folder + "/swaylab-rows-XXXXXX";
+  const int fd = mkostemp(name.data(), O_CLOEXEC);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return nullptr;
+  }
+  unlink(name.c_str());
+  std::FILE* file = fdopen(fd, "w+b");
+  if (file == nullptr) {
+    error = std::strerror(errno);
+    close(fd);
+  }
+  return file;
 }
 
 }  // namespace
@@ -74,11 +102,16 @@ void TSectionRowStore::Add(const TSectionStep& step) {
     return;
   }
   if (!error_.empty()) return;
-  if (spill_ == nullptr && (spill_ = std::tmpfile()) == nullptr) {
-    error_ = std::strerror(errno);
-    return;
+  if (spill_ == nullptr) {
+    spillFolder_ = TemporaryFolder();
+    std::string reason;
+    if ((spill_ = OpenUnnamedFile(spillFolder_, reason)) == nullptr) {
+      error_ = "cannot make a temporary file in '" + spillFolder_ + "': " + reason;
+      return;
+    }
   }
-  if (std::fwrite(&step, sizeof step, 1, spill_) != 1) error_ = std::strerror(errno);
+  if (std::fwrite(&step, sizeof step, 1, spill_) != 1)
+    error_ = "cannot write the temporary file in '" + spillFolder_ + "': " + std::strerror(errno);
 }
 
 bool TSectionRowStore::ReadSpilled(std::uint64_t first, std::vector<TSectionStep>& rows) const {

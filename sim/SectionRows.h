@@ -19,8 +19,8 @@ std::string SectionCsvHeader();
 void AppendSectionRow(std::string& text, const TSectionStep& step);
 
 /// The rows of one run, in order. The first rows (kRowsInMemory unless told) stay in memory (48
-/// bytes each); later ones go to an unnamed temporary file, so that a run of any length keeps every
-/// row without growing the program's memory past that.
+/// bytes each); later ones go to an unnamed temporary file in TMPDIR (or /tmp), so that a run of
+/// any length keeps every row without growing the program's memory past that.
 class TSectionRowStore {
  public:
   static constexpr std::size_t kRowsInMemory = 1 << 20;  // 48 MiB
@@ -56,6 +56,7 @@ class TSectionRowStore {
   std::size_t rowsInMemory_;
   std::vector<TSectionStep> memory_;
   std::FILE* spill_ = nullptr;
+  std::string spillFolder_;  // where the spill file is, for the errors
   std::uint64_t size_ = 0;
   mutable std::string error_;
 };

@@ -3,8 +3,11 @@
 #include <QFont>
 #include <QPainter>
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
+
+#include "NiceTicks.h"
 
 namespace swaylab {
 namespace {
@@ -14,37 +17,35 @@ constexpr int kLeft = 110, kRight = TBifurcationPicture::kWidth - 30;
 constexpr int kTop = 50, kBottom = TBifurcationPicture::kHeight - 80;
 
 QString TickText(double value, double step) {
-  // As many decimals as the step needs.
-  const int decimals = std::clamp(static_cast<int>(std::ceil(-std::log10(step) - 1e-9)), 0, 12);
   char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  if (step >= 1e15) {
+    // Huge values in exponent form, with as many digits as the step needs ("-7.5e+307").
+    const int digits = value == 0 ? 1
+                                  : static_cast<int>(std::floor(std::log10(std::fabs(value))) -
+                                                     std::floor(std::log10(step))) +
+                                        2;
+    std::snprintf(text, sizeof text, "%.*g", std::clamp(digits, 1, 17), value);
+  } else {
+    // As many decimals as the step needs.
+    const int decimals =
+        step > 0 ? std::clamp(static_cast<int>(std::ceil(-std::log10(step) - 1e-9)), 0, 12) : 0;
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  }
   return QString::fromLatin1(text);
+}
+
+/// The step that decides the labels' digits: the distance of the first two ticks as drawn.
+double TickStep(const TTicks& ticks) {
+  return ticks.Values.size() > 1 ? ticks.Values[1] - ticks.Values[0] : ticks.Step;
 }
 
 /// The range shown for [low, high]: a single value or an empty range gets room around it.
 std::pair<double, double> ShownRange(double low, double high) {
   if (!(low < high)) {
     const double pad = std::max(std::fabs(low) * 0.05, 0.5);
-    return {low - pad, high + pad};
+    return {std::max(low - pad, -DBL_MAX), std::min(high + pad, DBL_MAX)};
   }
   return {low, high};
-}
-
-/// Up to about `count` round tick values covering [low, high].
-std::vector<double> NiceTicks(double low, double high, int count) {
-  std::vector<double> ticks;
-  if (!(high > low) || !std::isfinite(high - low)) return ticks;
-  const double raw = (high - low) / std::max(count, 1);
-  const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
-  double step = magnitude;
-  for (const double factor : {1.0, 2.0, 2.5, 5.0, 10.0})
-    if (magnitude * factor >= raw) {
-      step = magnitude * factor;
-      break;
-    }
-  for (double k = std::ceil(low / step - 1e-9); k * step <= high + step * 1e-9; k += 1)
-    ticks.push_back(k * step == 0 ? 0.0 : k * step);
-  return ticks;
 }
 
 }  // namespace
@@ -77,18 +78,22 @@ QImage TBifurcationPicture::Draw() const {
       std::nth_element(omegas.begin(), omegas.end() - 1 - cut, omegas.end());
       high = omegas[omegas.size() - 1 - cut];
     }
-    const double margin = (high - low) * 0.04;
-    low -= margin;
-    high += margin;
+    // In halves, which is the same to the bit and does not overflow for the widest spread.
+    const double margin = (high / 2 - low / 2) * 0.08;
+    low = std::max(low - margin, -DBL_MAX);
+    high = std::min(high + margin, DBL_MAX);
   }
   // Plain names, not structured bindings: the lambdas below capture them.
   const std::pair<double, double> yRange = ShownRange(low, high);
   const std::pair<double, double> xRange = ShownRange(from_, to_);
   const double yLow = yRange.first, yHigh = yRange.second;
   const double xLow = xRange.first, xHigh = xRange.second;
-  const auto toX = [&](double x) { return kLeft + (x - xLow) / (xHigh - xLow) * (kRight - kLeft); };
+  // Differences in halves: the same to the bit, and finite for a range as wide as doubles go.
+  const auto toX = [&](double x) {
+    return kLeft + (x / 2 - xLow / 2) / (xHigh / 2 - xLow / 2) * (kRight - kLeft);
+  };
   const auto toY = [&](double y) {
-    return kBottom - (y - yLow) / (yHigh - yLow) * (kBottom - kTop);
+    return kBottom - (y / 2 - yLow / 2) / (yHigh / 2 - yLow / 2) * (kBottom - kTop);
   };
 
   // The points: one dark pixel each.
@@ -109,18 +114,18 @@ QImage TBifurcationPicture::Draw() const {
   painter.setFont(font);
   const QFontMetrics metrics(font);
 
-  const std::vector<double> xTicks = NiceTicks(xLow, xHigh, 10);
-  for (const double tick : xTicks) {
+  const TTicks xTicks = NiceTicks(xLow, xHigh, 10);
+  for (const double tick : xTicks.Values) {
     const int x = static_cast<int>(std::lround(toX(tick)));
     painter.drawLine(x, kBottom, x, kBottom + 6);
-    const QString text = TickText(tick, xTicks.size() > 1 ? xTicks[1] - xTicks[0] : 1);
+    const QString text = TickText(tick, TickStep(xTicks));
     painter.drawText(x - metrics.horizontalAdvance(text) / 2, kBottom + 8 + metrics.ascent(), text);
   }
-  const std::vector<double> yTicks = NiceTicks(yLow, yHigh, 8);
-  for (const double tick : yTicks) {
+  const TTicks yTicks = NiceTicks(yLow, yHigh, 8);
+  for (const double tick : yTicks.Values) {
     const int y = static_cast<int>(std::lround(toY(tick)));
     painter.drawLine(kLeft - 6, y, kLeft, y);
-    const QString text = TickText(tick, yTicks.size() > 1 ? yTicks[1] - yTicks[0] : 1);
+    const QString text = TickText(tick, TickStep(yTicks));
     painter.drawText(kLeft - 10 - metrics.horizontalAdvance(text), y + metrics.ascent() / 2, text);
   }
 

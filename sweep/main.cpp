@@ -7,8 +7,10 @@
 #include "SweepTool.h"
 #include "platform/runtime/Interruption.h"
 #include "platform/runtime/NumberText.h"
+#include "platform/runtime/StandardDescriptors.h"
 
 int main(int argc, char** argv) {
+  swaylab::OpenClosedStandardDescriptors();
   // Before MPI or any worker starts a thread: they all inherit the blocked signals.
   swaylab::WatchInterruptions();
   swaylab::SetDecimalSeparator(swaylab::DecimalSeparatorFromEnvironment());

@@ -33,6 +33,40 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
+/// The file that `path` names once every link on it is followed, whether that file exists or
+/// not (a dangling link names the file it would create). False, with errno ELOOP, after as
+/// many links as the system follows.
+bool FollowLinks(std::string path, std::string& file) {
+  for (int links = 0; links < 40; ++links) {
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+      file = path;
+      return true;
+    }
+    char target[PATH_MAX];
+    const ssize_t length = readlink(path.c_str(), target, sizeof target);
+    if (length < 0) return false;
+    if (static_cast<std::size_t>(length) == sizeof target) {
+      errno = ENAMETOOLONG;
+      return false;
+    }
+    // A relative target is relative to the link's folder.
+    const std::string next(target, static_cast<std::size_t>(length));
+    path = !next.empty() && next.front() == '/' ? next : FolderOf(path) + "/" + next;
+  }
+  errno = ELOOP;
+  return false;
+}
+
+/// Gives the new file the old one's owner and group, as far as the process may: anyone may
+/// keep their own, root may keep anyone's, and a member may keep a group.
+void KeepOwner(int fd, const struct stat& old) {
+  if (fchown(fd, old.st_uid, old.st_gid) != 0 &&
+      fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+    // Not allowed: the file then belongs to the process, as any new file would.
+  }
+}
+
 }  // namespace
 
 TOutputFile::~TOutputFile() { Discard(); }
@@ -53,31 +87,46 @@ void TOutputFile::Discard() {
 bool TOutputFile::Open() {
   Discard();
   error_.clear();
+  inPlace_ = false;
+  emptied_ = false;
+  // A link is followed to the file it names, which a dangling link creates.
+  if (!FollowLinks(path_, target_)) return Fail(errno);
   struct stat info;
-  const bool exists = stat(path_.c_str(), &info) == 0;
+  const bool exists = stat(target_.c_str(), &info) == 0;
   if (exists && !S_ISREG(info.st_mode)) {
     if (S_ISDIR(info.st_mode)) return Fail(EISDIR);
-    fd_ = open(path_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    fd_ = open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
     return fd_ >= 0 || Fail(errno);
-  }
-  target_ = path_;
-  mode_t mode = NewFileMode();
-  if (exists) {
-    // Replace the file a link points to, not the link.
-    char resolved[PATH_MAX];
-    if (realpath(path_.c_str(), resolved) != nullptr) target_ = resolved;
-    mode = info.st_mode & 07777;
   }
   std::string pattern = FolderOf(target_) + "/." + NameOf(target_) + ".XXXXXX";
   fd_ = mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd_ < 0) return Fail(errno);
+  if (fd_ < 0) {
+    // A file that may be written in a folder that may not: write the file itself.
+    if (errno == EACCES && exists) return OpenInPlace();
+    return Fail(errno);
+  }
   temporary_ = pattern;
-  if (fchmod(fd_, mode) != 0) return Fail(errno);
+  if (exists) KeepOwner(fd_, info);  // before the mode: a new owner clears the set-id bits
+  if (fchmod(fd_, exists ? info.st_mode & 07777 : NewFileMode()) != 0) return Fail(errno);
+  return true;
+}
+
+bool TOutputFile::OpenInPlace() {
+  fd_ = open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd_ < 0) return Fail(errno);
+  inPlace_ = true;  // emptied at the first bytes, so that the file stays as it was until then
+  return true;
+}
+
+bool TOutputFile::EmptyInPlace() {
+  if (!inPlace_ || emptied_) return true;
+  if (ftruncate(fd_, 0) != 0) return Fail(errno);
+  emptied_ = true;
   return true;
 }
 
 bool TOutputFile::Write(std::string_view bytes) {
-  if (fd_ < 0) return false;
+  if (fd_ < 0 || !EmptyInPlace()) return false;
   while (!bytes.empty()) {
     const ssize_t written = write(fd_, bytes.data(), bytes.size());
     if (written < 0) {
@@ -90,7 +139,10 @@ bool TOutputFile::Write(std::string_view bytes) {
 }
 
 bool TOutputFile::Commit() {
-  if (fd_ < 0) return false;
+  if (fd_ < 0 || !EmptyInPlace()) return false;
+  // The bytes reach the disk before the name points at them: after a crash the path holds the
+  // old file or the whole new one.
+  if ((inPlace_ || !temporary_.empty()) && fsync(fd_) != 0) return Fail(errno);
   const int fd = fd_;
   fd_ = -1;
   if (close(fd) != 0) return Fail(errno);

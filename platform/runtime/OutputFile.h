@@ -7,10 +7,14 @@
 namespace swaylab {
 
 /// A file written in one go. A regular file, or a path that does not exist yet, is written to a
-/// temporary file in the same folder and renamed over the target only once it is complete, so a
-/// failed write leaves the old file as it was; a link is followed and kept. Anything else the
-/// path names (a pipe, a device, a terminal) is written directly and stays what it is. Every
-/// failure is told with the system's own reason.
+/// temporary file in the same folder, flushed to the disk and renamed over the target only once
+/// it is complete, so a failed write leaves the old file as it was; the new file keeps the old
+/// one's permissions, and its owner and group as far as the process may give them. A link is
+/// followed and kept, and a dangling link creates the file it names. A file that may be
+/// written in a folder that may not is written in place instead: emptied at the first bytes,
+/// so a failure after that leaves it cut short. Anything else the path names (a pipe, a device,
+/// a terminal) is written directly and stays what it is. Every failure is told with the
+/// system's own reason.
 class TOutputFile {
  public:
   explicit TOutputFile(std::string path) : path_(std::move(path)) {}
@@ -34,10 +38,14 @@ class TOutputFile {
  private:
   bool Fail(int error);
   void Discard();
+  bool OpenInPlace();
+  bool EmptyInPlace();
 
   std::string path_;
   std::string target_;     // where the finished file goes (a link's target)
   std::string temporary_;  // empty when written directly
+  bool inPlace_ = false;   // a regular file written directly, in a folder that may not be written
+  bool emptied_ = false;   // in place: the old bytes are gone
   int fd_ = -1;
   std::string error_;
 };

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QImage>
+
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/canvas/PngEncoding.h"
+#include "sweep/BifurcationPicture.h"
+#include "sweep/NiceTicks.h"
+
+namespace swaylab {
+namespace {
+
+/// The bytes that `work` gives, computed in a child process that an alarm ends after ten
+/// seconds, so that a range never finished (where the ticks also grow without bound) fails its
+/// case instead of hanging the tests. Nothing when the child did not finish.
+template <class Work>
+std::optional<std::string> InChildWithin10Seconds(Work&& work) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return std::nullopt;
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipeEnds[0]);
+    alarm(10);
+    const std::string bytes = work();
+    for (std::size_t done = 0; done < bytes.size();) {
+      const ssize_t written = write(pipeEnds[1], bytes.data() + done, bytes.size() - done);
+      if (written <= 0) _exit(2);
+      done += static_cast<std::size_t>(written);
+    }
+    _exit(0);
+  }
+  close(pipeEnds[1]);
+  std::string received;
+  char buffer[65536];
+  ssize_t n;
+  while ((n = read(pipeEnds[0], buffer, sizeof buffer)) > 0) received.append(buffer, n);
+  close(pipeEnds[0]);
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0)
+    return std::nullopt;
+  return received;
+}
+
+std::optional<TTicks> TicksOrTimeout(double low, double high, int count) {
+  const std::optional<std::string> bytes = InChildWithin10Seconds([&] {
+    const TTicks ticks = NiceTicks(low, high, count);
+    std::string message(reinterpret_cast<const char*>(&ticks.Step), sizeof(double));
+    message.append(reinterpret_cast<const char*>(ticks.Values.data()),
+                   ticks.Values.size() * sizeof(double));
+    return message;
+  });
+  if (!bytes || bytes->size() % sizeof(double) != 0 || bytes->empty()) return std::nullopt;
+  TTicks ticks;
+  std::memcpy(&ticks.Step, bytes->data(), sizeof(double));
+  ticks.Values.resize(bytes->size() / sizeof(double) - 1);
+  std::memcpy(ticks.Values.data(), bytes->data() + sizeof(double),
+              ticks.Values.size() * sizeof(double));
+  return ticks;
+}
+
+double Below(double x) { return std::nextafter(x, -INFINITY); }
+double Above(double x) { return std::nextafter(x, INFINITY); }
+
+struct TTickCase {
+  const char* Name;
+  double Low, High;
+  int Count;
+  std::size_t AtLeast;  // ticks expected at the least
+};
+
+void PrintTo(const TTickCase& c, std::ostream* out) { *out << c.Name; }
+
+class NiceTicksTest : public testing::TestWithParam<TTickCase> {};
+
+TEST_P(NiceTicksTest, FinishesWithFewDistinctTicksInTheRange) {
+  const TTickCase& c = GetParam();
+  const std::optional<TTicks> ticks = TicksOrTimeout(c.Low, c.High, c.Count);
+  ASSERT_TRUE(ticks.has_value()) << "NiceTicks did not finish";
+  const std::vector<double>& values = ticks->Values;
+  EXPECT_GE(values.size(), c.AtLeast);
+  EXPECT_LE(values.size(), static_cast<std::size_t>(std::max(c.Count, 1)) + 3);
+  // Within the range, up to a rounding of the step's multiple.
+  const double largest = std::max(std::fabs(c.Low), std::fabs(c.High));
+  const double slack = std::max(ticks->Step * 1e-6, Above(largest) - largest);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    EXPECT_TRUE(std::isfinite(values[i])) << i;
+    EXPECT_GE(values[i], c.Low - slack) << i;
+    EXPECT_LE(values[i], c.High + slack) << i;
+    if (i > 0) {
+      EXPECT_LT(values[i - 1], values[i]) << i;
+    }
+  }
+}
+
+constexpr double kMax = DBL_MAX;
+constexpr double kTiny = std::numeric_limits<double>::denorm_min();
+
+INSTANTIATE_TEST_SUITE_P(
+    AnyFiniteRange, NiceTicksTest,
+    testing::Values(
+        TTickCase{"Unit", 0, 1, 10, 11}, TTickCase{"Amplitudes", 1.0, 1.5, 10, 6},
+        TTickCase{"Negative", -3.3, -0.7, 8, 5},
+        // Ends that are neighbouring doubles: the tick index passes 2^53 at a step of 2.5e-17.
+        TTickCase{"NeighboursAtOne", 1, 1.0000000000000002, 10, 1},
+        TTickCase{"NeighboursAt2To53", 9007199254740992.0, 9007199254740994.0, 10, 1},
+        TTickCase{"NeighboursAt1e300", 1e300, Above(1e300), 10, 1},
+        TTickCase{"NeighboursBelowZero", Below(-1.0), -1.0, 8, 1},
+        TTickCase{"FewUlpsAtOne", 1, 1 + 16 * DBL_EPSILON, 10, 1},
+        TTickCase{"SingleValue", 1.5, 1.5, 10, 1}, TTickCase{"SingleZero", 0, 0, 10, 1},
+        TTickCase{"SingleLargest", kMax, kMax, 10, 1}, TTickCase{"Subnormals", 0, kTiny, 10, 1},
+        TTickCase{"AroundZero", -kTiny, kTiny, 10, 1}, TTickCase{"Tiny", -1e-300, 1e-300, 10, 5},
+        TTickCase{"Huge", -1e308, 1e308, 10, 5}, TTickCase{"Widest", -kMax, kMax, 10, 3},
+        TTickCase{"WidestOneTick", -kMax, kMax, 1, 1},
+        TTickCase{"UpToTheLargest", kMax / 2, kMax, 10, 3}, TTickCase{"NoCountAsked", 0, 1, 0, 1}),
+    [](const testing::TestParamInfo<TTickCase>& info) { return std::string(info.param.Name); });
+
+TEST(NiceTicks, NoTicksForAnEmptyOrInfiniteRange) {
+  EXPECT_TRUE(NiceTicks(2, 1, 10).Values.empty());
+  EXPECT_TRUE(NiceTicks(0, INFINITY, 10).Values.empty());
+  EXPECT_TRUE(NiceTicks(NAN, 1, 10).Values.empty());
+}
+
+TEST(NiceTicks, RoundValuesForAnOrdinaryRange) {
+  const TTicks ticks = NiceTicks(1.0, 1.5, 10);
+  EXPECT_DOUBLE_EQ(ticks.Step, 0.05);
+  ASSERT_EQ(ticks.Values.size(), 11u);
+  EXPECT_DOUBLE_EQ(ticks.Values.front(), 1.0);
+  EXPECT_DOUBLE_EQ(ticks.Values.back(), 1.5);
+}
+
+/// The tick marks hang below the plot frame, whose foot is 80 pixels above the picture's.
+bool HasTickMarks(const QImage& image) {
+  const int row = TBifurcationPicture::kHeight - 80 + 3;
+  for (int x = 0; x < image.width(); ++x)
+    if (qGray(image.pixel(x, row)) < 128) return true;
+  return false;
+}
+
+struct TPictureCase {
+  const char* Name;
+  double From, To;
+  bool MiddleInside;  // false where the middle of the range falls on the frame
+};
+
+void PrintTo(const TPictureCase& c, std::ostream* out) { *out << c.Name; }
+
+class BifurcationPictureRange : public testing::TestWithParam<TPictureCase> {};
+
+TEST_P(BifurcationPictureRange, DrawsTicksAndPoints) {
+  const TPictureCase& c = GetParam();
+  const std::optional<std::string> png = InChildWithin10Seconds([&] {
+    TBifurcationPicture picture("amplitude", c.From, c.To, false, "caption");
+    // Inside the frame, whose lines would cover a point at the ends of the range.
+    picture.AddPoint(c.From / 2 + c.To / 2, -1.0);
+    picture.AddPoint(c.From / 2 + c.To / 2, 2.0);
+    picture.AddPoint(c.From / 2 + c.To / 2, 0.5);
+    return PngBytes(picture.Draw());
+  });
+  ASSERT_TRUE(png.has_value()) << "the picture was not drawn";
+  const QImage image = QImage::fromData(QByteArray::fromStdString(*png));
+  ASSERT_EQ(image.size(), QSize(TBifurcationPicture::kWidth, TBifurcationPicture::kHeight));
+  EXPECT_TRUE(HasTickMarks(image));
+  int points = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) points += image.pixel(x, y) == qRgb(20, 20, 40);
+  if (c.MiddleInside) {
+    EXPECT_EQ(points, 3);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AnyFiniteRange, BifurcationPictureRange,
+    testing::Values(TPictureCase{"Ordinary", 1.0, 1.5, true},
+                    TPictureCase{"NeighbouringValues", 1, 1.0000000000000002, false},
+                    TPictureCase{"SingleValue", 1.07, 1.07, true},
+                    TPictureCase{"Huge", -1e308, 1e308, true},
+                    TPictureCase{"Widest", -kMax, kMax, true},
+                    TPictureCase{"SingleLargest", kMax, kMax, false}),
+    [](const testing::TestParamInfo<TPictureCase>& info) { return std::string(info.param.Name); });
+
+}  // namespace
+}  // namespace swaylab
