@@ -62,13 +62,14 @@ std::vector<std::string> SweepValueTexts(const std::string& from, const std::str
   return texts;
 }
 
-TValueResult RunValue(const TFieldTexts& texts, bool perCrossing, std::stop_token stop) {
+TValueResult RunValue(const TFieldTexts& texts, bool perCrossing, std::stop_token stop,
+                      TSectionKind section) {
   TValueResult result;
   TRowKeeper keeper(result.Rows);
   TRowSelection selection(perCrossing, keeper);
   try {
     RunPendulum(ReadRunParameters(texts), selection.Observer(), stop,
-                {.DriveThread = TDriveThread::Never});
+                {.DriveThread = TDriveThread::Never, .Section = section});
   } catch (const ERuntimeError& error) {
     result.Fault = error.what();
   }

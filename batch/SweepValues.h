@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/PhaseSection.h"
 #include "sim/RunParameters.h"
 #include "sim/SectionRows.h"
 #include "sim/SectionStep.h"
@@ -60,6 +61,7 @@ struct TValueResult {
 /// Runs one value: the ten field texts read exactly as the window reads them, on this thread
 /// alone (a sweep keeps the processors busy with values). A stop request ends it early with
 /// the rows it has.
-TValueResult RunValue(const TFieldTexts& texts, bool perCrossing, std::stop_token stop = {});
+TValueResult RunValue(const TFieldTexts& texts, bool perCrossing, std::stop_token stop = {},
+                      TSectionKind section = TSectionKind::Cosine);
 
 }  // namespace swaylab

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cmdline/CommandLine.h"
+#include "cmdline/ParameterOptions.h"
 #include "cmdline/PictureOutput.h"
 #include "cmdline/ProgressLine.h"
 #include "cmdline/RowOutput.h"
@@ -15,6 +16,7 @@
 #include "platform/runtime/FloatFaults.h"
 #include "platform/runtime/Interruption.h"
 #include "platform/runtime/NumberText.h"
+#include "platform/runtime/ProgramVersion.h"
 #include "plot/PlotFrame.h"
 #include "plot/RunPicture.h"
 #include "sim/CrossingFilter.h"
@@ -28,12 +30,9 @@ constexpr std::string_view kName = "swaylab-section";
 
 const TToolDescription& Description() {
   static const std::string about =
-      std::string(
-          "Simulates the driven, damped pendulum and writes its Poincare section as CSV:\n"
-          "step,time,theta,omega,theta_plot,pixel_x,pixel_y, one row per section step.\n"
-          "Each option takes the text its parameter field would hold, with the decimal\n"
-          "separator of your regional settings (currently '") +
-      DecimalSeparator() + "').";
+      "Simulates the driven, damped pendulum and writes its Poincare section as CSV, one row\n"
+      "per section step. Each option takes the text its parameter field would hold; decimal\n"
+      "texts take \".\" as the decimal point, or the separator of your regional settings.";
   static const TToolDescription tool = {
       kName,
       "[OPTION TEXT]...",
@@ -43,9 +42,22 @@ const TToolDescription& Description() {
        {"--png", "FILE", "also draw the run, as the window shows it, into a PNG picture"},
        {"--per-crossing", "",
         "write one row per crossing of the section: the middle row\n"
-        "of each run of consecutive section steps"}},
+        "of each run of consecutive section steps"},
+       {"--section", "KIND",
+        "cosine (default): the steps whose drive cosine matches the\n"
+        "position's; phase: the first step of each drive period whose\n"
+        "phase has passed the position"},
+       {"--metadata", "FILE",
+        "write a JSON record of the fields, the options and the\ncommand that makes the same "
+        "rows"}},
+      "Columns: step (index, from 0), time (the section clock, s), theta (rad, never\n"
+      "wrapped), omega (rad/s), theta_plot (theta reduced to one turn), pixel_x and\n"
+      "pixel_y (the point in the window); numbers with 17 significant digits.\n\n"
+      "Example, the chaotic section at amplitude 1.5:\n"
+      "swaylab-section --amplitude 1.5 --steps 5000000 --png chaos.png > chaos.csv\n\n"
       "Exit status: 0 done; 1 a text that does not convert, a floating-point fault or a\n"
-      "file that cannot be written (the rows written until then stay); 2 bad usage.\n"};
+      "file that cannot be written (the rows written until then stay); 2 bad usage;\n"
+      "130 or 143 stopped by SIGINT or SIGTERM (the rows until then stay).\n"};
   return tool;
 }
 
@@ -109,6 +121,26 @@ class TRunImage {
   std::optional<TRunPicture> picture_;
 };
 
+/// How these rows were made, and the command that makes them again in any locale.
+TRunMetadata Record(const TFieldTexts& texts, const TParsedCommandLine& command,
+                    const TRunOptions& options) {
+  TRunMetadata record{std::string(kName), ProgramVersion(), texts, {}, {std::string(kName)}};
+  for (const auto& option : kParameterOptions) {
+    std::string text = texts[static_cast<std::size_t>(option.Field)];
+    for (char& c : text)
+      if (c == DecimalSeparator()) c = '.';
+    record.Texts[static_cast<std::size_t>(option.Field)] = text;
+    record.Command.insert(record.Command.end(), {std::string(option.Name), text});
+  }
+  const bool perCrossing = command.Flag("--per-crossing");
+  const bool phase = options.Section == TSectionKind::Phase;
+  record.Options = {{"per-crossing", perCrossing ? "true" : "false"},
+                    {"section", phase ? "phase" : "cosine"}};
+  if (perCrossing) record.Command.push_back("--per-crossing");
+  if (phase) record.Command.insert(record.Command.end(), {"--section", "phase"});
+  return record;
+}
+
 }  // namespace
 
 int RunSectionTool(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
@@ -118,7 +150,21 @@ int RunSectionTool(int argc, const char* const* argv, std::FILE* out, std::FILE*
     return ReportUsageError(err, tool, *problem);
   if (command.Help) return AnswerHelp(out, err, tool);
 
+  TRunOptions runOptions;
+  if (const auto section = command.Option("--section")) {
+    const auto kind = ParseSectionKind(*section);
+    if (!kind)
+      return ReportUsageError(err, tool, "--section takes cosine or phase, not '" + *section + "'");
+    runOptions.Section = *kind;
+  }
   TRowOutput rowsOut(kName, out, command.Option("--output"));
+  const std::optional<std::string> metadataPath = command.Option("--metadata");
+  if (metadataPath) {
+    if (const auto problem = rowsOut.PathProblem("record", *metadataPath)) {
+      ReportError(err, kName, *problem);
+      return kExitUsage;
+    }
+  }
   const std::optional<std::string> picturePath = command.Option("--png");
   if (picturePath) {
     if (const auto problem = rowsOut.PicturePathProblem(*picturePath)) {
@@ -139,18 +185,26 @@ int RunSectionTool(int argc, const char* const* argv, std::FILE* out, std::FILE*
   }
   TRunPicture* picture = image ? &image->Picture() : nullptr;
 
+  const TFieldTexts texts = command.FieldTexts();
   rowsOut.Write(SectionCsvHeader());
   TRowWriter writer(rowsOut);
   TRowSelection selection(command.Flag("--per-crossing"), writer);
   TProgressLine progress(err);
   try {
-    const TRunParameters params = ReadRunParameters(command.FieldTexts());
+    const TRunParameters params = ReadRunParameters(texts);
     TSectionTap tap(picture, params.PixelSize, progress, selection.Observer());
     if (picture != nullptr) picture->DrawAxes(params.VerticalScale);
     // SIGINT or SIGTERM stops the run where it is: the rows and the picture until then stay.
-    if (RunPendulum(params, tap, InterruptionToken()) == TRunEnd::Completed && picture != nullptr)
+    if (RunPendulum(params, tap, InterruptionToken(), runOptions) == TRunEnd::Completed &&
+        picture != nullptr)
       picture->DrawAxes(params.VerticalScale);
     selection.Finish();
+  } catch (const EFieldError& error) {
+    progress.Clear();
+    rowsOut.Flush();
+    std::fprintf(err, "%s\n",
+                 ErrorBoxText(FieldErrorText(error, texts, command.GivenTexts())).c_str());
+    status = kExitFailed;
   } catch (const ERuntimeError& error) {
     selection.Finish();
     progress.Clear();
@@ -161,6 +215,9 @@ int RunSectionTool(int argc, const char* const* argv, std::FILE* out, std::FILE*
   progress.Clear();
   // The picture shows what was drawn, up to a fault if there was one.
   if (pictureFile && pictureFile->IsOpen() && !pictureFile->Commit(image->Image(), err))
+    status = kExitFailed;
+  if (metadataPath &&
+      !WriteMetadataFile(*metadataPath, Record(texts, command, runOptions), err, kName))
     status = kExitFailed;
   if (!rowsOut.Finish(err)) return kExitFailed;
   if (InterruptionToken().stop_requested()) return InterruptedExitStatus();

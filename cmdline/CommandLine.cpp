@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "ParameterOptions.h"
+#include "platform/runtime/NumberText.h"
+#include "platform/runtime/OutputFile.h"
 
 namespace swaylab {
 namespace {
@@ -40,10 +42,17 @@ std::optional<std::string> TParsedCommandLine::Option(std::string_view name) con
   return text;
 }
 
-TFieldTexts TParsedCommandLine::FieldTexts() const {
+TFieldTexts TParsedCommandLine::GivenTexts() const {
   TFieldTexts texts = DefaultFieldTexts();
   for (std::size_t i = 0; i < Parameters.size(); ++i)
     if (Parameters[i]) texts[i] = *Parameters[i];
+  return texts;
+}
+
+TFieldTexts TParsedCommandLine::FieldTexts() const {
+  TFieldTexts texts = DefaultFieldTexts();
+  for (std::size_t i = 0; i < Parameters.size(); ++i)
+    if (Parameters[i]) texts[i] = AcceptPoint(*Parameters[i]);
   return texts;
 }
 
@@ -118,6 +127,40 @@ int AnswerHelp(std::FILE* out, std::FILE* err, const TToolDescription& tool) {
     return kExitFailed;
   }
   return kExitDone;
+}
+
+std::string AcceptPoint(std::string text) {
+  const char separator = DecimalSeparator();
+  if (separator != '.' && text.find(separator) == std::string::npos)
+    for (char& c : text)
+      if (c == '.') c = separator;
+  return text;
+}
+
+std::string FieldErrorText(const EFieldError& error, const TFieldTexts& accepted,
+                           const TFieldTexts& given) {
+  const std::size_t field = static_cast<std::size_t>(error.Field());
+  std::string message = error.what();
+  const std::string quoted = "'" + accepted[field] + "'";
+  if (const auto at = message.find(quoted); at != std::string::npos)
+    message.replace(at, quoted.size(), "'" + given[field] + "'");
+  for (const auto& option : kParameterOptions)
+    if (option.Field == error.Field()) return std::string(option.Name) + ": " + message;
+  return message;
+}
+
+std::optional<TSectionKind> ParseSectionKind(const std::string& text) {
+  if (text == "cosine") return TSectionKind::Cosine;
+  if (text == "phase") return TSectionKind::Phase;
+  return std::nullopt;
+}
+
+bool WriteMetadataFile(const std::string& path, const TRunMetadata& metadata, std::FILE* err,
+                       std::string_view tool) {
+  TOutputFile file(path);
+  if (file.Open() && file.Commit(RunMetadataJson(metadata))) return true;
+  ReportError(err, tool, "cannot write the record '" + path + "': " + file.Error());
+  return false;
 }
 
 bool FinishRowOutput(std::FILE* out, std::FILE* err, std::string_view tool) {

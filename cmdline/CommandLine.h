@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "sim/PhaseSection.h"
+#include "sim/RunMetadata.h"
 #include "sim/RunParameters.h"
 
 namespace swaylab {
@@ -46,8 +48,10 @@ struct TParsedCommandLine {
   /// The last text given for a tool option.
   std::optional<std::string> Option(std::string_view name) const;
   bool Flag(std::string_view name) const { return Option(name).has_value(); }
-  /// The parameters' texts, with each missing one at its default.
+  /// The parameters' texts, with each missing one at its default, each through AcceptPoint.
   TFieldTexts FieldTexts() const;
+  /// The same texts as given, for messages.
+  TFieldTexts GivenTexts() const;
 };
 
 /// Parses `--name TEXT`, `--name=TEXT` and flags. "--help" ends the parsing at once. Returns
@@ -69,6 +73,23 @@ void ReportError(std::FILE* err, std::string_view tool, const std::string& messa
 /// Answers --help: the usage on `out`. Returns the exit status (kExitFailed when the usage
 /// could not be written, with the system's reason on `err`).
 int AnswerHelp(std::FILE* out, std::FILE* err, const TToolDescription& tool);
+
+/// A parameter's text as the tools take it: "." is the decimal point in every locale, beside
+/// the locale's own separator (a text with a "." and no separator of the locale gets the
+/// locale's separator in its place, so that it converts as the window converts it).
+std::string AcceptPoint(std::string text);
+
+/// A field's error named by its option, with the text as it was given (before AcceptPoint):
+/// "--amplitude: '1.15x' is not a valid floating point value".
+std::string FieldErrorText(const EFieldError& error, const TFieldTexts& accepted,
+                           const TFieldTexts& given);
+
+/// The section test an option names: "cosine" (the default) or "phase".
+std::optional<TSectionKind> ParseSectionKind(const std::string& text);
+
+/// Writes the run's record as JSON to `path`; reports a failure on `err`.
+bool WriteMetadataFile(const std::string& path, const TRunMetadata& metadata, std::FILE* err,
+                       std::string_view tool);
 
 /// Flushes the rows' stream at the end of a tool's run. A stream that failed at any point is
 /// reported on `err` with the system's reason; returns false then.

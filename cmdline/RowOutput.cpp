@@ -69,13 +69,14 @@ bool TRowOutput::Finish(std::FILE* err) {
   return false;
 }
 
-std::optional<std::string> TRowOutput::PicturePathProblem(const std::string& picturePath) const {
+std::optional<std::string> TRowOutput::PathProblem(std::string_view what,
+                                                   const std::string& path) const {
   // The path is used byte for byte; a name that is no text in the file names' encoding
   // would show up under another name in every file manager.
-  if (!IsValidUtf8(picturePath)) return "the picture's file name is not valid UTF-8";
-  const bool sameFile =
-      path_ ? SamePlace(picturePath, *path_) : IsSameFile(picturePath, fileno(out_));
-  if (sameFile) return "the picture '" + picturePath + "' is the file the rows are written to";
+  if (!IsValidUtf8(path)) return "the " + std::string(what) + "'s file name is not valid UTF-8";
+  const bool sameFile = path_ ? SamePlace(path, *path_) : IsSameFile(path, fileno(out_));
+  if (sameFile)
+    return "the " + std::string(what) + " '" + path + "' is the file the rows are written to";
   return std::nullopt;
 }
 

@@ -30,7 +30,11 @@ class TRowOutput {
 
   /// Why the picture cannot go to `picturePath`, if it cannot: a name that is not valid
   /// UTF-8, or the file the rows go to.
-  std::optional<std::string> PicturePathProblem(const std::string& picturePath) const;
+  std::optional<std::string> PicturePathProblem(const std::string& picturePath) const {
+    return PathProblem("picture", picturePath);
+  }
+  /// The same for another file the tool writes beside the rows ("record", "measures").
+  std::optional<std::string> PathProblem(std::string_view what, const std::string& path) const;
 
  private:
   std::string_view tool_;

@@ -24,7 +24,8 @@ package_packages=("${run_packages[@]}" "${mpi_packages[@]}" help2man dpkg-dev fi
 # The tests: GoogleTest, the benchmarks (built with the suite), the sanitizer and fuzzer builds
 # by clang, the X server tests, the package's validators and the manual pages' renderer.
 test_packages=("${package_packages[@]}" libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
-               xvfb xdotool imagemagick openbox wmctrl desktop-file-utils appstream groff-base)
+               xvfb xdotool imagemagick openbox wmctrl desktop-file-utils appstream groff-base
+               locales)
 bench_packages=("${run_packages[@]}" "${mpi_packages[@]}" libbenchmark-dev)
 
 install_missing_packages() {
@@ -40,6 +41,14 @@ install_missing_packages() {
   "${sudo[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
     "${missing[@]}"
+}
+
+# The tools' locale tests run under German conventions (a decimal comma).
+ensure_test_locale() {
+  locale -a 2>/dev/null | grep -qix 'de_DE.utf8' && return
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8
 }
 
 # Builds what a command needs: the tests and the benchmarks only where they run (their
@@ -114,6 +123,7 @@ case "$command" in
     ;;
   test)
     install_missing_packages "${test_packages[@]}"
+    ensure_test_locale
     build_all ON ON
     ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
     bash "$root/tests/package_check.sh" "$build"

@@ -21,13 +21,11 @@ std::optional<int> PositiveCount(const std::string& text) {
 
 const TToolDescription& SweepToolDescription() {
   static const std::string about =
-      std::string(
-          "Runs the driven, damped pendulum once for each of K values of one parameter, from A\n"
-          "to B in equal steps, and writes the section of every run as CSV:\n"
-          "value,step,time,theta,omega,theta_plot,pixel_x,pixel_y, in the order of the values.\n"
-          "NAME is one of theta0, omega0, frequency, position, quality, amplitude, steps, skip,\n"
-          "pixel, scale. Texts use the decimal separator of your regional settings (currently '") +
-      DecimalSeparator() + "').";
+      "Runs the driven, damped pendulum once for each of K values of one parameter, from A\n"
+      "to B in equal steps, and writes the section of every run as CSV, in the order of the\n"
+      "values. NAME is one of theta0, omega0, frequency, position, quality, amplitude,\n"
+      "steps, skip, pixel, scale. Decimal texts take \".\" as the decimal point, or the\n"
+      "separator of your regional settings.";
   static const TToolDescription tool = {
       kSweepToolName,
       "--vary NAME --from A --to B --count K [OPTION TEXT]...",
@@ -45,12 +43,21 @@ const TToolDescription& SweepToolDescription() {
         "write one row per crossing of the section (the middle row\nof each run of consecutive "
         "section steps)"},
        {"--png", "FILE", "also draw the bifurcation diagram into a PNG picture"},
-       {"--plot", "theta", "put the reduced angle up in the diagram instead of omega"}},
+       {"--plot", "theta", "put the reduced angle up in the diagram instead of omega"},
+       {"--section", "KIND", "cosine (default) or phase, as in swaylab-section"},
+       {"--metadata", "FILE",
+        "write a JSON record of the fields, the options and the\ncommand that makes the same "
+        "rows"}},
+      "Columns: value (the varied parameter's text), then swaylab-section's: step, time (s),\n"
+      "theta (rad, never wrapped), omega (rad/s), theta_plot (reduced to one turn),\n"
+      "pixel_x, pixel_y.\n\n"
+      "Example, a bifurcation diagram of 400 amplitudes:\n"
+      "swaylab-sweep --vary amplitude --from 1 --to 1.5 --count 400 --png d.png > d.csv\n\n"
       "Under mpirun (or srun) the values are shared among the processes, each with its own\n"
       "threads; the output is the same bytes as from one process.\n\n"
-      "Exit status: 0 done; 1 a value whose text does not convert or whose run faulted (its\n"
-      "rows until then stay, and the sweep goes on), or a file that cannot be written; 2 bad\n"
-      "usage.\n"};
+      "Exit status: 0 done; 1 a value whose run faulted (its rows until then stay, and the\n"
+      "sweep goes on), or a file that cannot be written; 2 bad usage, or a fixed parameter\n"
+      "whose text does not convert; 130 or 143 stopped by SIGINT or SIGTERM.\n"};
   return tool;
 }
 
@@ -62,6 +69,7 @@ std::optional<std::string> ParseSweepOptions(int argc, const char* const* argv, 
     return std::nullopt;
   }
   o.BaseTexts = command.FieldTexts();
+  o.GivenTexts = command.GivenTexts();
   o.PerCrossing = command.Flag("--per-crossing");
   if (const auto vary = command.Option("--vary")) {
     o.Varied = FindParameterOption("--" + *vary);
@@ -72,10 +80,16 @@ std::optional<std::string> ParseSweepOptions(int argc, const char* const* argv, 
   const auto plotText = command.Option("--plot");
   o.PicturePath = command.Option("--png");
   o.OutputPath = command.Option("--output");
+  o.MetadataPath = command.Option("--metadata");
+  if (const auto section = command.Option("--section")) {
+    const auto kind = ParseSectionKind(*section);
+    if (!kind) return "--section takes cosine or phase, not '" + *section + "'";
+    o.Section = *kind;
+  }
   if (o.Varied == nullptr) return "which parameter to vary? (--vary NAME)";
   if (!from || !to) return "the range needs --from A and --to B";
-  o.From = *from;
-  o.To = *to;
+  o.From = AcceptPoint(*from);
+  o.To = AcceptPoint(*to);
   if (!countText) return "how many values? (--count K)";
   const auto count = PositiveCount(*countText);
   if (!count) return "the count must be a whole number of at least 1, not '" + *countText + "'";

@@ -10,7 +10,8 @@
 namespace swaylab {
 
 struct TSweepOptions {
-  TFieldTexts BaseTexts;  // the fixed parameters' texts (the varied one's is replaced per value)
+  TFieldTexts BaseTexts;   // the fixed parameters' texts (the varied one's is replaced per value)
+  TFieldTexts GivenTexts;  // the same as given, for messages
   const TParameterOption* Varied = nullptr;
   std::string From, To;
   int Count = 0;
@@ -19,6 +20,8 @@ struct TSweepOptions {
   bool PlotTheta = false;
   std::optional<std::string> PicturePath;
   std::optional<std::string> OutputPath;
+  std::optional<std::string> MetadataPath;
+  TSectionKind Section = TSectionKind::Cosine;
   bool Help = false;
 };
 

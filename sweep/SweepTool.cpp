@@ -77,12 +77,34 @@ int RunSweepTool(int argc, const char* const* argv, std::FILE* out, std::FILE* e
     }
   }
 
+  if (options.MetadataPath) {
+    if (const auto problem = rowsOut.PathProblem("record", *options.MetadataPath)) {
+      if (writer) ReportError(err, kSweepToolName, *problem);
+      return kExitUsage;
+    }
+  }
+
   std::optional<TSweepRange> range;
   try {
     range.emplace(options.From, options.To, options.Count,
                   kParameterFields[static_cast<std::size_t>(options.Varied->Field)].IsInteger);
   } catch (const ERuntimeError& error) {
     return writer ? ReportUsageError(err, tool, ErrorBoxText(error.what())) : kExitUsage;
+  }
+
+  // A fixed parameter that does not convert would fail every value alike: one error, before
+  // any value runs.
+  try {
+    TFieldTexts first = options.BaseTexts;
+    first[static_cast<std::size_t>(options.Varied->Field)] = range->Text(0);
+    ReadRunParameters(first);
+  } catch (const EFieldError& error) {
+    if (error.Field() != options.Varied->Field) {
+      if (writer)
+        ReportError(err, kSweepToolName,
+                    ErrorBoxText(FieldErrorText(error, options.BaseTexts, options.GivenTexts)));
+      return kExitUsage;
+    }
   }
 
   const std::stop_token interrupt = InterruptionToken();
@@ -130,6 +152,9 @@ int RunSweepTool(int argc, const char* const* argv, std::FILE* out, std::FILE* e
     EnsureGuiApplication();
     if (!pictureFile->Commit(picture->Draw(), err)) status = kExitFailed;
   }
+  if (options.MetadataPath &&
+      !WriteMetadataFile(*options.MetadataPath, SweepRecord(options), err, kSweepToolName))
+    status = kExitFailed;
   if (!rowsOut.Finish(err)) return kExitFailed;
   if (interrupt.stop_requested()) return InterruptedExitStatus();
   return status;

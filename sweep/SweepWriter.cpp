@@ -3,6 +3,7 @@
 #include "platform/runtime/ErrorBoxText.h"
 #include "platform/runtime/FloatFaults.h"
 #include "platform/runtime/NumberText.h"
+#include "platform/runtime/ProgramVersion.h"
 #include "sim/SectionRows.h"
 
 namespace swaylab {
@@ -27,6 +28,34 @@ std::string SweepCaption(const TSweepOptions& o) {
              WithPoint(o.To) + " in " + std::to_string(o.Count) + " values";
   if (o.PerCrossing) caption += ", one point per crossing";
   return caption;
+}
+
+TRunMetadata SweepRecord(const TSweepOptions& o) {
+  const std::string name(kSweepToolName);
+  const std::string varied(o.Varied->Name.substr(2));
+  TRunMetadata record{name, ProgramVersion(), {}, {}, {name}};
+  record.Command.insert(record.Command.end(),
+                        {"--vary", varied, "--from", WithPoint(o.From), "--to", WithPoint(o.To),
+                         "--count", std::to_string(o.Count)});
+  for (const auto& option : kParameterOptions) {
+    const std::size_t field = static_cast<std::size_t>(option.Field);
+    if (&option == o.Varied) {
+      record.Texts[field] = WithPoint(o.From) + " to " + WithPoint(o.To);
+      continue;
+    }
+    record.Texts[field] = WithPoint(o.BaseTexts[field]);
+    record.Command.insert(record.Command.end(), {std::string(option.Name), record.Texts[field]});
+  }
+  const bool phase = o.Section == TSectionKind::Phase;
+  record.Options = {{"vary", varied},
+                    {"from", WithPoint(o.From)},
+                    {"to", WithPoint(o.To)},
+                    {"count", std::to_string(o.Count)},
+                    {"per-crossing", o.PerCrossing ? "true" : "false"},
+                    {"section", phase ? "phase" : "cosine"}};
+  if (o.PerCrossing) record.Command.push_back("--per-crossing");
+  if (phase) record.Command.insert(record.Command.end(), {"--section", "phase"});
+  return record;
 }
 
 TSweepWriter::TSweepWriter(const TSweepOptions& options, TRowOutput& out, std::FILE* err,

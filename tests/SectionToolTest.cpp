@@ -100,7 +100,7 @@ TEST(SectionTool, FaultsKeepTheRowsWritten) {
 TEST(SectionTool, ConversionErrorsUseTheErrorBoxText) {
   const TToolResult r = RunTool({"--steps", "2000 "});
   EXPECT_EQ(r.Status, 1);
-  EXPECT_EQ(r.Err, "'2000 ' is not a valid integer value.\n");
+  EXPECT_EQ(r.Err, "--steps: '2000 ' is not a valid integer value.\n");
   EXPECT_EQ(Lines(r.Out).size(), 1u);
 }
 
@@ -262,6 +262,21 @@ TEST(SectionTool, AnUnwritableOutputIsAnError) {
   EXPECT_EQ(RunSectionTool(5, args, out, err), 1);
   std::fclose(out);
   EXPECT_NE(ReadAll(err).find("cannot write"), std::string::npos);
+}
+
+/// --section phase: one row per drive period, the same rows in the sweep; the default stays the
+/// cosine test.
+TEST(SectionTool, SectionAtTheExactPhase) {
+  const TToolResult phase =
+      RunTool({"--section", "phase", "--position", "1", "--steps", "1000000", "--skip", "0"});
+  ASSERT_EQ(phase.Status, 0) << phase.Err;
+  // 100 s of the drive reach a phase of 66.7: it passes 1 + 2 pi k for k = 0 to 10.
+  EXPECT_EQ(Lines(phase.Out).size(), 1u + 11u);
+  const TToolResult cosine = RunTool({"--section", "cosine", "--steps", "300000"});
+  EXPECT_EQ(cosine.Out, RunTool({"--steps", "300000"}).Out);
+  const TToolResult bad = RunTool({"--section", "sine"});
+  EXPECT_EQ(bad.Status, 2);
+  EXPECT_NE(bad.Err.find("--section takes cosine or phase, not 'sine'"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,29 @@
+/// \brief A small JSON record of how rows were made: the field texts, the options, the program
+/// and the command line that makes the same rows again.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "RunParameters.h"
+
+namespace swaylab {
+
+struct TRunMetadata {
+  std::string Program;  // "swaylab-section"
+  std::string Version;  // "1.2"
+  TFieldTexts Texts;    // as the run read them
+  /// The tool's options beside the parameters, in order: ("per-crossing", "true"), ...
+  std::vector<std::pair<std::string, std::string>> Options;
+  /// The arguments that make the same rows again, the program's name first.
+  std::vector<std::string> Command;
+};
+
+/// The record as JSON, keys in a fixed order, one per line.
+std::string RunMetadataJson(const TRunMetadata& metadata);
+
+/// A command line's words joined for a POSIX shell: each word quoted where it needs it.
+std::string ShellCommand(const std::vector<std::string>& words);
+
+}  // namespace swaylab
