@@ -28,7 +28,8 @@ std::int32_t StableInterval(double damping) {
 /// The shortest batch whose mean is worth an error bar: one drive period, and no less than
 /// one small swing of the free pendulum (2 pi seconds).
 double ShortestBatchTime(double driveFrequency) {
-  const double drivePeriod = kTwoPi / std::fabs(driveFrequency);  // infinite without a drive
+  if (driveFrequency == 0) return kTwoPi;
+  const double drivePeriod = kTwoPi / std::fabs(driveFrequency);
   return std::isfinite(drivePeriod) ? std::max(drivePeriod, kTwoPi) : kTwoPi;
 }
 
@@ -57,7 +58,7 @@ TStretch Orthonormalize(Pair& first, Pair& second) {
 }  // namespace
 
 TLyapunovMeasure::TLyapunovMeasure(const TRunParameters& params)
-    : damping_(1.0 - StepSize / params.QualityFactor),
+    : damping_(params.QualityFactor == 0 ? -INFINITY : 1.0 - StepSize / params.QualityFactor),
       interval_(StableInterval(damping_)),
       skippedSteps_(std::max<std::int32_t>(0, params.SkippedSteps)),
       measuring_(skippedSteps_ == 0),

@@ -16,7 +16,8 @@ double AngleDifference(double x) { return std::remainder(x, kTwoPi); }
 
 TPeriodClassifier::TPeriodClassifier(const TRunParameters& params)
     : driveFrequency_(params.DriveFrequency),
-      drivePeriod_(kTwoPi / std::fabs(params.DriveFrequency)),
+      drivePeriod_(params.DriveFrequency == 0 ? INFINITY
+                                              : kTwoPi / std::fabs(params.DriveFrequency)),
       sectionPosition_(params.SectionPosition),
       inverseQuality_(params.QualityFactor == 0 ? 0.0 : 1.0 / params.QualityFactor),
       forceAmplitude_(params.ForceAmplitude) {}

@@ -16,8 +16,8 @@ struct TPeriodFinding {
   int Period = 0;
   /// The lags 1..TestedLags all had enough pairs of crossings to be decided.
   int TestedLags = 0;
-  /// Mean number of turns per drive period (positive anticlockwise); NaN from fewer than two
-  /// crossings or without a drive.
+  /// Mean number of turns per drive period (positive where the angle grows); NaN from fewer than
+  /// two crossings or without a drive.
   double Rotation = 0;
   std::int64_t Crossings = 0;
 };
