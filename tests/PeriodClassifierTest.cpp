@@ -14,7 +14,6 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 constexpr double kDriveFrequency = 0.6666666;
-const double kDrivePeriod = 2 * kPi / kDriveFrequency;
 
 TRunParameters Pendulum(double position = 0, double driveFrequency = kDriveFrequency) {
   return {1, 1, driveFrequency, position, 2.0, 1.15, 20000000, 0, 1, 1};
