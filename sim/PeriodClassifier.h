@@ -27,19 +27,20 @@ struct TPeriodFinding {
 ///
 /// Two crossings p drive periods apart are a pair when their times differ by p T within T / 16
 /// (T = 2 pi / |drive frequency|). Lag p holds when the latest max(p, kMinPairs) pairs all
-/// match: reduced angles within kTolerance of each other modulo 2 pi (so an angle just below
-/// pi matches one just above -pi, and a pendulum that turns over matches itself one or more
-/// turns on) and angular velocities within kTolerance.
+/// match, and fails at the first pair that does not: reduced angles within kTolerance of each
+/// other modulo 2 pi (so an angle just below pi matches one just above -pi, and a pendulum that
+/// turns over matches itself one or more turns on) and angular velocities within kTolerance.
 ///
 /// The middle row of a crossing lies up to a step or so off the exact phase of the section,
 /// and in a step the angle moves by h omega (some 2e-4): more than the tolerance. So each
 /// crossing is first carried to the exact phase along its tangent: with delta the time past
 /// the section phase (the nearer of +-position) by the drive's own phase, theta - omega delta
 /// and omega - omega' delta, omega' = -omega / q - sin theta + A cos(drive phase). What is left
-/// is of order delta^2, about 1e-8, far below the tolerance, while a periodic orbit that still
-/// converges, or a chaotic one, stays above it. (The section clock, a running sum of its own,
-/// drifts from the drive's phase by up to a microsecond in ten million steps: hence the
-/// drive's phase, not the clock.)
+/// is of order delta^2, about 1e-8: the presets' periodic orbits repeat to 1e-7 or better, a
+/// hundred times below the tolerance, while a chaotic one does not repeat even to 1e-2, and
+/// a periodic orbit that still converges (near a bifurcation) waits until it has. (The section
+/// clock, a running sum of its own, drifts from the drive's phase by up to a microsecond in ten
+/// million steps: hence the drive's phase, not the clock.)
 class TPeriodClassifier {
  public:
   static constexpr int kMaxPeriod = 64;
@@ -64,8 +65,8 @@ class TPeriodClassifier {
   };
 
   const TPoint& Latest(int back) const;  // 0 is the latest
-  /// The crossing nearest in time to `time` among the `count` before Latest(back), if one
-  /// lies within T / 16: how far back it is, or -1.
+  /// The crossing nearest in time to `time` among those before Latest(back), if one lies
+  /// within T / 16: how far back it is, or -1.
   int PartnerOf(int back, double time) const;
   bool Matches(const TPoint& a, const TPoint& b) const;
   /// 1 when the lag holds, 0 when it fails, -1 when there are too few pairs to say.
