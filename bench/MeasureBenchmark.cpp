@@ -10,8 +10,8 @@
 #include "RatioReporter.h"
 #include "platform/runtime/FloatEnvironment.h"
 #include "platform/runtime/X87Math.h"
-#include "sim/PixelMapping.h"
 #include "sim/PendulumStepper.h"
+#include "sim/PixelMapping.h"
 #include "sim/RingPendulumStepper.h"
 #include "sim/RunMeasures.h"
 #include "sim/SectionTest.h"
@@ -112,6 +112,10 @@ int main(int argc, char** argv) {
                       "BM_LoopWithoutMeasures");
   reporter.PrintRatio("two-thread loop with measures / without", "BM_TwoThreadLoopWithMeasures",
                       "BM_TwoThreadLoopWithoutMeasures");
+  reporter.PrintCpuRatio("one-thread loop with measures / without", "BM_LoopWithMeasures",
+                         "BM_LoopWithoutMeasures");
+  reporter.PrintCpuRatio("two-thread loop with measures / without", "BM_TwoThreadLoopWithMeasures",
+                         "BM_TwoThreadLoopWithoutMeasures");
   reporter.PrintRatio("tangent alone / loop without measures", "BM_TangentAlone",
                       "BM_LoopWithoutMeasures");
   benchmark::Shutdown();
