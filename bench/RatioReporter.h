@@ -15,26 +15,39 @@ class TRatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const auto& run : runs)
-      if (run.run_type == Run::RT_Iteration)
+      if (run.run_type == Run::RT_Iteration) {
         times_[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
+        cpuTimes_[run.run_name.function_name].push_back(run.GetAdjustedCPUTime());
+      }
     ConsoleReporter::ReportRuns(runs);
   }
 
   /// Prints "ratio: <label> = <median of a / median of b>" when both ran.
   void PrintRatio(const char* label, const std::string& a, const std::string& b) {
-    const double numerator = Median(a), denominator = Median(b);
+    const double numerator = Median(times_, a), denominator = Median(times_, b);
     if (numerator > 0 && denominator > 0)
       std::printf("ratio: %s = %.3f\n", label, numerator / denominator);
   }
 
+  /// The same with the CPU time of the benchmark's thread: steadier than the real time on a
+  /// machine that other work shares, but blind to a second thread's help.
+  void PrintCpuRatio(const char* label, const std::string& a, const std::string& b) {
+    const double numerator = Median(cpuTimes_, a), denominator = Median(cpuTimes_, b);
+    if (numerator > 0 && denominator > 0)
+      std::printf("ratio (CPU time): %s = %.3f\n", label, numerator / denominator);
+  }
+
  private:
-  double Median(const std::string& name) {
-    auto& values = times_[name];
+  using TTimes = std::map<std::string, std::vector<double>>;
+
+  static double Median(TTimes& times, const std::string& name) {
+    auto& values = times[name];
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
   }
-  std::map<std::string, std::vector<double>> times_;
+  TTimes times_;
+  TTimes cpuTimes_;
 };
 
 }  // namespace swaylab

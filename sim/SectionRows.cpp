@@ -5,27 +5,14 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
 
+#include "CsvNumber.h"
+
 namespace swaylab {
 namespace {
-
-void AppendNumber(std::string& text, double value) {
-  char buffer[32];
-  // General format with 17 significant digits, as "%.17g" in the "C" locale.
-  const auto end =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 17).ptr;
-  text.append(buffer, end);
-}
-
-template <class Integer>
-void AppendInteger(std::string& text, Integer value) {
-  char buffer[24];
-  text.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
-}
 
 /// The temporary folder: TMPDIR, or /tmp where it is not set.
 std::string TemporaryFolder() {
@@ -56,19 +43,19 @@ std::FILE* OpenUnnamedFile(const std::string& folder, std::string& error) {
 std::string SectionCsvHeader() { return "step,time,theta,omega,theta_plot,pixel_x,pixel_y\n"; }
 
 void AppendSectionRow(std::string& text, const TSectionStep& step) {
-  AppendInteger(text, step.StepIndex);
+  AppendCsvInteger(text, step.StepIndex);
   text += ',';
-  AppendNumber(text, step.SectionTime);
+  AppendCsvNumber(text, step.SectionTime);
   text += ',';
-  AppendNumber(text, step.Theta);
+  AppendCsvNumber(text, step.Theta);
   text += ',';
-  AppendNumber(text, step.Omega);
+  AppendCsvNumber(text, step.Omega);
   text += ',';
-  AppendNumber(text, step.ThetaPlot);
+  AppendCsvNumber(text, step.ThetaPlot);
   text += ',';
-  AppendInteger(text, step.PixelX);
+  AppendCsvInteger(text, step.PixelX);
   text += ',';
-  AppendInteger(text, step.PixelY);
+  AppendCsvInteger(text, step.PixelY);
   text += '\n';
 }
 
