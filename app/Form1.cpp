@@ -229,13 +229,13 @@ void TForm1::resizeEvent(QResizeEvent*) { EnsurePlotCovers(size()); }
 void TForm1::Button3Click() {
   if (running_) return;
   running_ = true;
-  stopRequested_ = exitAfterRun_ = false;
+  stopRequested_ = exitAfterRun_ = exitPressed_ = false;
   rows_.Clear();
   QString error;
   std::optional<TParameterField> failedField;
   {
-    const TInputBlocker blocker(
-        [this](QObject* receiver, const QEvent& event) { OnInputDuringRun(receiver, event); });
+    const TInputBlocker blocker(*this,
+                                [this](const TDroppedInput& input) { OnInputDuringRun(input); });
     TFormRunView view(*this, rows_);
     try {
       RunSimulation(view);
@@ -260,16 +260,23 @@ void TForm1::Button3Click() {
   }
 }
 
-void TForm1::OnInputDuringRun(QObject* receiver, const QEvent& event) {
+void TForm1::OnInputDuringRun(const TDroppedInput& input) {
+  const QEvent& event = input.Event;
+  const auto isExitClick = [&] {
+    return input.Target == exitButton_ &&
+           static_cast<const QMouseEvent&>(event).button() == Qt::LeftButton &&
+           exitButton_->rect().contains(input.Position);
+  };
   if (event.type() == QEvent::KeyPress &&
       static_cast<const QKeyEvent&>(event).key() == Qt::Key_Escape) {
     stopRequested_ = true;
-  } else if (event.type() == QEvent::MouseButtonRelease && receiver == exitButton_ &&
-             static_cast<const QMouseEvent&>(event).button() == Qt::LeftButton &&
-             exitButton_->rect().contains(
-                 static_cast<const QMouseEvent&>(event).position().toPoint())) {
-    stopRequested_ = exitAfterRun_ = true;
-  } else if (event.type() == QEvent::Close && (receiver == this || receiver == window())) {
+  } else if (event.type() == QEvent::MouseButtonPress) {
+    exitPressed_ = isExitClick();
+  } else if (event.type() == QEvent::MouseButtonRelease) {
+    // A click on "Exit": pressed and released over it, as the button itself would take it.
+    if (exitPressed_ && isExitClick()) stopRequested_ = exitAfterRun_ = true;
+    exitPressed_ = false;
+  } else if (event.type() == QEvent::Close && input.Target == window()) {
     stopRequested_ = exitAfterRun_ = true;
   }
 }

@@ -21,6 +21,7 @@ class QPushButton;
 namespace swaylab {
 
 class TOutputFile;
+struct TDroppedInput;
 
 class TForm1 final : public QWidget {
  public:
@@ -86,7 +87,7 @@ class TForm1 final : public QWidget {
   void ApplyWidgetFonts();
   /// Input dropped during a run: Esc stops the run; Exit and the close button stop it and
   /// end the program once it has stopped.
-  void OnInputDuringRun(QObject* receiver, const QEvent& event);
+  void OnInputDuringRun(const TDroppedInput& input);
   /// Asks for a path and writes the file; an error box tells why it could not be written.
   void SaveFile(const QString& caption, const QString& name, const QString& filter,
                 const std::function<std::string(TOutputFile&)>& write);
@@ -108,6 +109,7 @@ class TForm1 final : public QWidget {
   bool running_ = false;
   bool stopRequested_ = false;
   bool exitAfterRun_ = false;
+  bool exitPressed_ = false;  // during a run: the left button went down over "Exit"
   double fontPixelRatio_ = 0;
   TSectionRowStore rows_;
   QMenu* plotMenu_ = nullptr;

@@ -13,8 +13,8 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build"
 
 packages=(g++ cmake ninja-build libgtest-dev libbenchmark-dev qt6-base-dev fonts-wine
-          xvfb xdotool imagemagick clang libclang-rt-14-dev libopenmpi-dev openmpi-bin
-          help2man dpkg-dev file desktop-file-utils appstream qt6-qpa-plugins)
+          xvfb xdotool openbox wmctrl imagemagick clang libclang-rt-14-dev libopenmpi-dev
+          openmpi-bin help2man dpkg-dev file desktop-file-utils appstream qt6-qpa-plugins)
 
 install_missing_packages() {
   local missing=()
