@@ -24,6 +24,7 @@
 #include "Presets.h"
 #include "StartPoint.h"
 #include "WindowDesign.h"
+#include "motion/MotionWindow.h"
 #include "platform/runtime/NumberText.h"
 #include "platform/runtime/OutputFile.h"
 #include "platform/window/ErrorBox.h"
@@ -46,6 +47,18 @@ QString ToQString(std::string_view text) {
 }
 
 QRect ToQRect(const TBox& box) { return QRect(box.Left, box.Top, box.Width, box.Height); }
+
+/// The current texts of the window's parameter fields.
+class TFieldTexts final : public TParameterSource {
+ public:
+  explicit TFieldTexts(const TForm1& form) : form_(form) {}
+  std::string ParameterText(TParameterField field) const override {
+    return form_.ParameterEdit(field)->text().toStdString();
+  }
+
+ private:
+  const TForm1& form_;
+};
 
 void PaintLabel(QPainter& painter, const TDesignLabel& label) {
   const QFont font = ToQFont(label.Font);
@@ -80,7 +93,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   };
 }
 
-TForm1::~TForm1() = default;
+// The motion window goes first: it reads the fields through fields_.
+TForm1::~TForm1() { motion_.reset(); }
 
 void TForm1::CreateControls() {
   for (const auto& row : kParameterRows) {
@@ -148,6 +162,8 @@ void TForm1::CreateActions() {
                  QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &TForm1::SaveSectionCsv);
   addKeyedAction(QStringLiteral("Copy picture"), QKeySequence(Qt::CTRL | Qt::Key_C),
                  &TForm1::CopyPicture);
+  addKeyedAction(QStringLiteral("Motion…"), QKeySequence(Qt::CTRL | Qt::Key_M),
+                 &TForm1::ShowMotion);
   QMenu* presets = plotMenu_->addMenu(QStringLiteral("Presets"));
   for (std::size_t i = 0; i < kPresets.size(); ++i)
     presets->addAction(ToQString(kPresets[i].Name), this, [this, i] { ApplyPreset(i); });
@@ -299,6 +315,15 @@ void TForm1::StartFromPoint(int x, int y) {
 void TForm1::contextMenuEvent(QContextMenuEvent* event) {
   if (!InPlotFrame(event->pos().x(), event->pos().y())) return;
   plotMenu_->popup(event->globalPos());
+}
+
+void TForm1::ShowMotion() {
+  if (motion_ == nullptr) {
+    fields_ = std::make_unique<TFieldTexts>(*this);
+    // A window of its own, not a child: it stays independent of the main window's stacking.
+    motion_ = std::make_unique<TMotionWindow>(*fields_);
+  }
+  motion_->Open();
 }
 
 void TForm1::ApplyPreset(std::size_t index) {

@@ -20,6 +20,7 @@ class QPushButton;
 
 namespace swaylab {
 
+class TMotionWindow;
 class TOutputFile;
 struct TDroppedInput;
 
@@ -45,9 +46,13 @@ class TForm1 final : public QWidget {
   /// Copy picture (Ctrl+C, unless a field has text selected): the same picture to the
   /// clipboard.
   void CopyPicture();
+  /// Motion… (Ctrl+M): opens the motion window on the fields' run, or brings it to the front.
+  void ShowMotion();
+  /// The motion window once it has been opened (nullptr before).
+  TMotionWindow* MotionWindow() const { return motion_.get(); }
   /// Fills the ten fields with a preset's texts.
   void ApplyPreset(std::size_t index);
-  /// The context menu of the plot: the three actions above and the presets.
+  /// The context menu of the plot: the three actions above, Motion… and the presets.
   QMenu* PlotMenu() const { return plotMenu_; }
   /// The picture that Save picture writes.
   QImage PlotPicture() const;
@@ -115,6 +120,8 @@ class TForm1 final : public QWidget {
   QMenu* plotMenu_ = nullptr;
   QString lastSaveFolder_;
   TSavePathAsker askSavePath_;
+  std::unique_ptr<TParameterSource> fields_;  // the fields' texts, for the motion window
+  std::unique_ptr<TMotionWindow> motion_;
 };
 
 }  // namespace swaylab

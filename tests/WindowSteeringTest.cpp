@@ -293,8 +293,8 @@ TEST_F(Steering, PresetsFillTheTenFieldsFromTheMenu) {
     actions << action->text();
     if (action->menu() != nullptr) presets = action->menu();
   }
-  EXPECT_EQ(actions,
-            (QStringList{"Save picture…", "Save section as CSV…", "Copy picture", "Presets"}));
+  EXPECT_EQ(actions, (QStringList{"Save picture…", "Save section as CSV…", "Copy picture",
+                                  "Motion…", "Presets"}));
   ASSERT_NE(presets, nullptr);
   ASSERT_EQ(presets->actions().size(), 7);
   EXPECT_EQ(presets->actions()[0]->text(), "Period 1 (amplitude 0.9)");
