@@ -2,7 +2,6 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -19,6 +18,14 @@ namespace colors = motion_colors;
 constexpr double kLeftMargin = 30, kBottomMargin = 18, kTopMargin = 6, kRightMargin = 8;
 /// The trail fades in this many steps of age.
 constexpr int kTrailShades = 12;
+
+/// A line one device pixel wide: antialiased, it is drawn many times faster than a wider one,
+/// which keeps a frame cheap.
+QPen ThinPen(const QColor& colour) {
+  QPen pen(colour, 1);
+  pen.setCosmetic(true);
+  return pen;
+}
 
 }  // namespace
 
@@ -133,32 +140,31 @@ void TPhasePortraitView::PaintTrail(QPainter& painter, const TPhaseFrame& frame)
   std::size_t first = samples.Size();
   while (first > 0 && samples[first - 1].Time >= newest - trailSeconds_) --first;
   const std::size_t count = samples.Size() - first;
-  const std::size_t stride =
-      std::max<std::size_t>(1, count / std::max(1.0, frame.Area().width() * 2));
+  // About one point per pixel across: more cannot be seen, and each costs drawing time.
+  const std::size_t stride = std::max<std::size_t>(1, count / std::max(1.0, frame.Area().width()));
   for (int shade = 0; shade < kTrailShades; ++shade) {
-    // Older shades first, fainter; each shade's path joins the next.
+    // Older shades first, fainter; each shade's line joins the next.
     const std::size_t begin = first + count * shade / kTrailShades;
     const std::size_t end =
         std::min(samples.Size() - 1, first + count * (shade + 1) / kTrailShades);
     if (end <= begin) continue;
-    QPainterPath path;
-    bool open = false;
+    QColor colour = colors::kTrail;
+    colour.setAlphaF(static_cast<float>(0.12 + 0.88 * (shade + 1) / kTrailShades));
+    painter.setPen(ThinPen(colour));
+    QPolygonF line;
     double previousTheta = 0;
     const auto add = [&](const TMotionSample& sample) {
-      const QPointF point = frame.ToPoint(sample.ThetaPlot, sample.Omega);
-      // A jump across the plane is the angle's reduction, not a motion: the path breaks there.
-      if (!open || std::fabs(sample.ThetaPlot - previousTheta) > std::numbers::pi)
-        path.moveTo(point);
-      else
-        path.lineTo(point);
-      open = true;
+      // A jump across the plane is the angle's reduction, not a motion: the line breaks there.
+      if (!line.isEmpty() && std::fabs(sample.ThetaPlot - previousTheta) > std::numbers::pi) {
+        painter.drawPolyline(line);
+        line.clear();
+      }
+      line << frame.ToPoint(sample.ThetaPlot, sample.Omega);
       previousTheta = sample.ThetaPlot;
     };
     for (std::size_t i = begin; i < end; i += stride) add(samples[i]);
     add(samples[end]);
-    QColor colour = colors::kTrail;
-    colour.setAlphaF(static_cast<float>(0.12 + 0.88 * (shade + 1) / kTrailShades));
-    painter.strokePath(path, QPen(colour, 1.6));
+    painter.drawPolyline(line);
   }
   const TMotionSample& now = samples.Newest();
   painter.setPen(QPen(Qt::white, 1.5));

@@ -1,7 +1,6 @@
 #include "StripChartView.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 
@@ -101,7 +100,8 @@ void TStripChartView::paintEvent(QPaintEvent*) {
   }
 
   const std::size_t count = samples.Size() - first;
-  const std::size_t stride = std::max<std::size_t>(1, count / std::max(1.0, area.width() * 2));
+  // About one point per pixel across: more cannot be seen, and each costs drawing time.
+  const std::size_t stride = std::max<std::size_t>(1, count / std::max(1.0, area.width()));
   bool gridDrawn = false;
   for (const auto& s : series_) {
     const TRange range = FitRange(samples, first, s.Value);
@@ -123,15 +123,18 @@ void TStripChartView::paintEvent(QPaintEvent*) {
                        TickText(v, step));
     }
     gridDrawn = true;
-    QPainterPath path;
-    path.moveTo(xAt(samples[first].Time), yAt(samples[first].*s.Value));
-    for (std::size_t i = first + stride; i < samples.Size(); i += stride)
-      path.lineTo(xAt(samples[i].Time), yAt(samples[i].*s.Value));
-    path.lineTo(xAt(samples.Newest().Time), yAt(samples.Newest().*s.Value));
+    QPolygonF line;
+    for (std::size_t i = first; i < samples.Size(); i += stride)
+      line << QPointF(xAt(samples[i].Time), yAt(samples[i].*s.Value));
+    line << QPointF(xAt(samples.Newest().Time), yAt(samples.Newest().*s.Value));
     painter.save();
     painter.setClipRect(area);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.strokePath(path, QPen(s.Colour, 1.6));
+    // One device pixel wide: antialiased, many times faster to draw than a wider line.
+    QPen pen(s.Colour, 1);
+    pen.setCosmetic(true);
+    painter.setPen(pen);
+    painter.drawPolyline(line);
     painter.restore();
   }
 }
