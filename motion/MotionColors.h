@@ -9,7 +9,7 @@ namespace swaylab::motion_colors {
 inline const QColor kPortraitGround(255, 255, 0);
 inline const QColor kPortraitAxes(255, 0, 0);
 inline const QColor kSectionPoint(0, 0, 0);
-inline const QColor kTrail(0, 70, 200);
+inline const QColor kTrail(0, 40, 170);
 
 inline const QColor kTheta(0, 90, 200);  // the angle, wherever it is drawn
 inline const QColor kOmega(200, 90, 0);  // the angular velocity

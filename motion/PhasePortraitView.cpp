@@ -149,7 +149,7 @@ void TPhasePortraitView::PaintTrail(QPainter& painter, const TPhaseFrame& frame)
         std::min(samples.Size() - 1, first + count * (shade + 1) / kTrailShades);
     if (end <= begin) continue;
     QColor colour = colors::kTrail;
-    colour.setAlphaF(static_cast<float>(0.12 + 0.88 * (shade + 1) / kTrailShades));
+    colour.setAlphaF(static_cast<float>(0.2 + 0.8 * (shade + 1) / kTrailShades));
     painter.setPen(ThinPen(colour));
     QPolygonF line;
     double previousTheta = 0;
