@@ -197,6 +197,7 @@ TEST_F(Motion, StepPeriodShowsTheRunsOwnStatesAndSectionPoints) {
   Key(Qt::Key_T, Qt::ControlModifier);
   for (int period = 0; period < 5; ++period) Key(Qt::Key_Right);
   EXPECT_FALSE(motion_->IsMoving());
+  EXPECT_GT(motion_->Pendulum()->Pose().Flash, 0.9);  // the period crossed the section
   const std::int64_t done = StepsDone();
   EXPECT_EQ(done, 5 * 94248);
   // The run's rows up to the step reached: the points shown are theirs, bit for bit.
@@ -244,6 +245,22 @@ TEST_F(Motion, AFaultStopsTheMotionWithTheErrorBoxAndKeepsWhatWasDrawn) {
   // The main window's run meets the same fault.
   Edit(F::TotalSteps)->setText("2000000");
   EXPECT_EQ(Click("Button3").Text, error);
+}
+
+TEST_F(Motion, AtAThousandTimesItSaysWhenItCannotKeepUp) {
+  Edit(F::TotalSteps)->setText("2000000000");
+  Key(Qt::Key_T, Qt::ControlModifier);
+  for (int i = 0; i < 10; ++i) Key(Qt::Key_Plus);
+  ASSERT_EQ(motion_->Speed(), 1000);
+  // Frames 0.1 s apart owe a million steps each, more than a frame's time for steps allows.
+  Frames(12, 0.1);
+  EXPECT_LT(StepsDone(), 12 * 1000000);
+  EXPECT_TRUE(motion_->StatusText().contains("Cannot keep up at 1000×: about "))
+      << motion_->StatusText().toStdString();
+  // At 1x it keeps up again.
+  for (int i = 0; i < 10; ++i) Key(Qt::Key_Minus);
+  Frames(120);
+  EXPECT_FALSE(motion_->StatusText().contains("Cannot keep up"));
 }
 
 TEST_F(Motion, TheRunsEndStopsTheMotion) {
