@@ -25,6 +25,7 @@
 #include "Readouts.h"
 #include "StartPoint.h"
 #include "WindowDesign.h"
+#include "motion/MotionWindow.h"
 #include "platform/runtime/NumberText.h"
 #include "platform/runtime/OutputFile.h"
 #include "platform/window/ErrorBox.h"
@@ -80,7 +81,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   };
 }
 
-TForm1::~TForm1() = default;
+// The motion window goes first: it reads the fields through fields_.
+TForm1::~TForm1() { motion_.reset(); }
 
 void TForm1::CreateControls() {
   for (const auto& row : kParameterRows) {
@@ -148,6 +150,8 @@ void TForm1::CreateActions() {
                  QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &TForm1::SaveSectionCsv);
   addKeyedAction(QStringLiteral("Copy picture"), QKeySequence(Qt::CTRL | Qt::Key_C),
                  &TForm1::CopyPicture);
+  addKeyedAction(QStringLiteral("Motion…"), QKeySequence(Qt::CTRL | Qt::Key_M),
+                 &TForm1::ShowMotion);
   QMenu* presets = plotMenu_->addMenu(QStringLiteral("Presets"));
   for (std::size_t i = 0; i < kPresets.size(); ++i)
     presets->addAction(ToQString(kPresets[i].Name), this, [this, i] { ApplyPreset(i); });
@@ -230,13 +234,13 @@ void TForm1::Button3Click() {
   if (running_) return;
   running_ = true;
   runStop_ = std::stop_source();
-  exitAfterRun_ = false;
+  exitAfterRun_ = exitPressed_ = false;
   rows_.Clear();
   QString error;
   std::optional<TParameterField> failedField;
   {
-    const TInputBlocker blocker(
-        [this](QObject* receiver, const QEvent& event) { OnInputDuringRun(receiver, event); });
+    const TInputBlocker blocker(*this,
+                                [this](const TDroppedInput& input) { OnInputDuringRun(input); });
     TFormRunView view(*this, rows_);
     try {
       view.Run(ReadRunParameters(TFormFields(*this)), runStop_.get_token());
@@ -263,19 +267,30 @@ void TForm1::Button3Click() {
   }
 }
 
-void TForm1::OnInputDuringRun(QObject* receiver, const QEvent& event) {
+void TForm1::OnInputDuringRun(const TDroppedInput& input) {
+  const QEvent& event = input.Event;
+  const auto isExitClick = [&] {
+    return input.Target == exitButton_ &&
+           static_cast<const QMouseEvent&>(event).button() == Qt::LeftButton &&
+           exitButton_->rect().contains(input.Position);
+  };
   if (event.type() == QEvent::KeyPress &&
       static_cast<const QKeyEvent&>(event).key() == Qt::Key_Escape) {
     runStop_.request_stop();
-  } else if (event.type() == QEvent::MouseButtonRelease && receiver == exitButton_ &&
-             static_cast<const QMouseEvent&>(event).button() == Qt::LeftButton &&
-             exitButton_->rect().contains(
-                 static_cast<const QMouseEvent&>(event).position().toPoint())) {
-    runStop_.request_stop();
-    exitAfterRun_ = true;
-  } else if (event.type() == QEvent::Close && (receiver == this || receiver == window())) {
-    runStop_.request_stop();
-    exitAfterRun_ = true;
+  } else if (event.type() == QEvent::MouseButtonPress) {
+    exitPressed_ = isExitClick();
+  } else if (event.type() == QEvent::MouseButtonRelease) {
+    // A click on "Exit": pressed and released over it, as the button itself would take it.
+    if (exitPressed_ && isExitClick()) {
+      runStop_.request_stop();
+      exitAfterRun_ = true;
+    }
+    exitPressed_ = false;
+  } else if (event.type() == QEvent::Close && input.Target == window()) {
+    {
+      runStop_.request_stop();
+      exitAfterRun_ = true;
+    }
   }
 }
 
@@ -297,6 +312,15 @@ void TForm1::StartFromPoint(int x, int y) {
 void TForm1::contextMenuEvent(QContextMenuEvent* event) {
   if (!InPlotFrame(event->pos().x(), event->pos().y())) return;
   plotMenu_->popup(event->globalPos());
+}
+
+void TForm1::ShowMotion() {
+  if (motion_ == nullptr) {
+    fields_ = std::make_unique<TFormFields>(*this);
+    // A window of its own, not a child: it stays independent of the main window's stacking.
+    motion_ = std::make_unique<TMotionWindow>(*fields_);
+  }
+  motion_->Open();
 }
 
 void TForm1::ApplyPreset(std::size_t index) {

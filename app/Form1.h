@@ -21,7 +21,9 @@ class QPushButton;
 
 namespace swaylab {
 
+class TMotionWindow;
 class TOutputFile;
+struct TDroppedInput;
 
 class TForm1 final : public QWidget {
  public:
@@ -45,9 +47,13 @@ class TForm1 final : public QWidget {
   /// Copy picture (Ctrl+C, unless a field has text selected): the same picture to the
   /// clipboard.
   void CopyPicture();
+  /// Motion… (Ctrl+M): opens the motion window on the fields' run, or brings it to the front.
+  void ShowMotion();
+  /// The motion window once it has been opened (nullptr before).
+  TMotionWindow* MotionWindow() const { return motion_.get(); }
   /// Fills the ten fields with a preset's texts.
   void ApplyPreset(std::size_t index);
-  /// The context menu of the plot: the three actions above and the presets.
+  /// The context menu of the plot: the three actions above, Motion… and the presets.
   QMenu* PlotMenu() const { return plotMenu_; }
   /// The picture that Save picture writes.
   QImage PlotPicture() const;
@@ -65,6 +71,8 @@ class TForm1 final : public QWidget {
   QLineEdit* Readout(int index) const { return readouts_[index]; }
   QProgressBar* ProgressBar() const { return progressBar_; }
   bool IsRunning() const { return running_; }
+  /// True once Esc, Exit or the close button asked the run to stop.
+  bool StopRequested() const { return runStop_.stop_requested(); }
 
   /// The window's own drawing: ground, frame, labels and whatever runs drew on them.
   const QImage& Plot() const { return plot_; }
@@ -84,7 +92,7 @@ class TForm1 final : public QWidget {
   void ApplyWidgetFonts();
   /// Input dropped during a run: Esc stops the run; Exit and the close button stop it and
   /// end the program once it has stopped.
-  void OnInputDuringRun(QObject* receiver, const QEvent& event);
+  void OnInputDuringRun(const TDroppedInput& input);
   /// Asks for a path and writes the file; an error box tells why it could not be written.
   void SaveFile(const QString& caption, const QString& name, const QString& filter,
                 const std::function<std::string(TOutputFile&)>& write);
@@ -106,11 +114,14 @@ class TForm1 final : public QWidget {
   bool running_ = false;
   std::stop_source runStop_;
   bool exitAfterRun_ = false;
+  bool exitPressed_ = false;  // during a run: the left button went down over "Exit"
   double fontPixelRatio_ = 0;
   TSectionRowStore rows_;
   QMenu* plotMenu_ = nullptr;
   QString lastSaveFolder_;
   TSavePathAsker askSavePath_;
+  std::unique_ptr<TParameterSource> fields_;  // the fields' texts, for the motion window
+  std::unique_ptr<TMotionWindow> motion_;
 };
 
 }  // namespace swaylab

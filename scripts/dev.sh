@@ -141,6 +141,7 @@ case "$command" in
     build_all OFF ON
     "$build/bench/swaylab_bench_run"
     QT_QPA_PLATFORM=offscreen "$build/bench/swaylab_bench_window"
+    QT_QPA_PLATFORM=offscreen "$build/bench/swaylab_bench_motion"
     "$build/bench/swaylab_bench_sweep"
     bash "$root/bench/sweep_mpi_speedup.sh" "$build/sweep/swaylab-sweep"
     ;;

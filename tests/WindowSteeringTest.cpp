@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
 #include <QTemporaryDir>
@@ -101,27 +102,111 @@ TEST_F(Steering, EscStopsTheRunAndKeepsWhatItDrewAndComputed) {
   EXPECT_TRUE(form_->isVisible());
 }
 
+/// A close request as the window manager sends it, to a widget or to the window's QWindow.
+void SendCloseRequest(QObject* receiver) {
+  QCloseEvent close;
+  QSpontaneKeyEvent::setSpontaneous(&close);
+  QApplication::instance()->notify(receiver, &close);
+}
+
+/// Types as the window system delivers keys: to the window, then to its focus widget.
+void TypeInto(QWindow* window, const char* text) {
+  for (; *text != 0; ++text) QTest::keyClick(window, *text);
+}
+
+/// Where "Exit" lies in the window: the window system addresses a click there to the window.
+QPoint ExitInWindow(QWidget* exit) { return exit->mapTo(exit->window(), exit->rect().center()); }
+
+struct TEndingCase {
+  const char* Name;
+  std::function<void(TForm1&)> During;  // done during the run
+  std::function<void(TForm1&)> After;   // done once the run has stopped, if at all
+};
+
 TEST_F(Steering, ExitOrTheCloseButtonDuringARunStopItAndEndWithZero) {
-  const std::function<void()> requests[] = {
-      [&] { QTest::mouseClick(Button("Button4"), Qt::LeftButton); },
-      [&] {
-        QCloseEvent close;
-        QSpontaneKeyEvent::setSpontaneous(&close);  // as the window manager sends it
-        QApplication::instance()->notify(form_.get(), &close);
-      },
+  const auto exit = [](TForm1& form) { return form.findChild<QPushButton*>("Button4"); };
+  const TEndingCase cases[] = {
+      // Events given straight to the widgets.
+      {"Exit, to the button", [&](TForm1& f) { QTest::mouseClick(exit(f), Qt::LeftButton); }, {}},
+      {"close, to the form", [](TForm1& f) { SendCloseRequest(&f); }, {}},
+      // Events as the window system delivers them: to the window's QWindow first.
+      {"Exit, to the window",
+       [&](TForm1& f) {
+         QTest::mouseClick(f.windowHandle(), Qt::LeftButton, {}, ExitInWindow(exit(f)));
+       },
+       {}},
+      {"close, to the window", [](TForm1& f) { SendCloseRequest(f.windowHandle()); }, {}},
+      {"Esc, then close", [](TForm1& f) { QTest::keyClick(f.windowHandle(), Qt::Key_Escape); },
+       [](TForm1& f) { SendCloseRequest(f.windowHandle()); }},
   };
-  for (const auto& request : requests) {
+  for (const auto& c : cases) {
     form_->show();  // ending the program closed the window
     int progress = -1;
-    QTimer::singleShot(0, [&] {
-      RunAndDuring(request);
-      progress = form_->ProgressBar()->value();
+    // A request that is lost would leave the run going: stop it and fail instead of hanging.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+      QTest::keyClick(form_.get(), Qt::Key_Escape);
+      QCoreApplication::exit(1);
     });
-    EXPECT_EQ(QApplication::exec(), 0);
-    EXPECT_GE(progress, 0);
-    EXPECT_LT(progress, 100);  // stopped, not run to its end
-    EXPECT_FALSE(form_->IsRunning());
+    watchdog.start(15000);
+    QTimer::singleShot(0, [&] {
+      RunAndDuring([&] { c.During(*form_); });
+      progress = form_->ProgressBar()->value();
+      if (c.After) c.After(*form_);
+    });
+    EXPECT_EQ(QApplication::exec(), 0) << c.Name;
+    EXPECT_GE(progress, 0) << c.Name;
+    EXPECT_LT(progress, 100) << c.Name;  // stopped, not run to its end
+    EXPECT_FALSE(form_->IsRunning()) << c.Name;
   }
+}
+
+TEST_F(Steering, AClickThatLeavesExitBeforeItsReleaseEndsNothing) {
+  QPushButton* exit = Button("Button4");
+  RunAndDuring([&] {
+    QTest::mousePress(form_->windowHandle(), Qt::LeftButton, {}, ExitInWindow(exit));
+    QTest::mouseRelease(form_->windowHandle(), Qt::LeftButton, {},
+                        ExitInWindow(exit) + QPoint(0, 40));
+    QTest::mousePress(form_->windowHandle(), Qt::LeftButton, {}, QPoint(500, 300));
+    QTest::mouseRelease(form_->windowHandle(), Qt::LeftButton, {}, ExitInWindow(exit));
+    QTest::keyClick(form_->windowHandle(), Qt::Key_Escape);
+  });
+  EXPECT_FALSE(form_->IsRunning());
+  EXPECT_TRUE(form_->isVisible());
+  // Nothing was left over for after the run: the program goes on.
+  bool quitRequested = false;
+  QObject::connect(qApp, &QCoreApplication::aboutToQuit, [&] { quitRequested = true; });
+  QApplication::processEvents();
+  EXPECT_FALSE(quitRequested);
+}
+
+TEST_F(Steering, ARunDropsInputToItsOwnWindowOnlyAndOtherWindowsKeepAnswering) {
+  QLineEdit other;  // another top-level window of the program
+  other.setWindowTitle("Other");
+  other.show();
+  QApplication::processEvents();
+  bool stillRunning = false;
+  Edit(F::ThetaStart)->setFocus();
+  RunAndDuring([&] {
+    // The run's own window takes no text, no click, no context menu.
+    TypeInto(form_->windowHandle(), "23");
+    QTest::mouseClick(form_->windowHandle(), Qt::LeftButton, {}, QPoint(510, 236));
+    // The other window answers.
+    TypeInto(other.windowHandle(), "abc");
+    QTest::mouseClick(other.windowHandle(), Qt::LeftButton, {}, QPoint(1, 1));
+    QTest::keyClick(other.windowHandle(), Qt::Key_Escape);  // not the run's Esc
+    SendCloseRequest(other.windowHandle());
+    QApplication::processEvents();
+    stillRunning = form_->IsRunning() && !form_->StopRequested();
+    QTest::keyClick(form_->windowHandle(), Qt::Key_Escape);
+  });
+  EXPECT_TRUE(stillRunning);
+  EXPECT_EQ(other.text(), "abc");
+  EXPECT_FALSE(other.isVisible());  // its close button closed it during the run
+  EXPECT_EQ(Edit(F::ThetaStart)->text(), "1");
+  EXPECT_EQ(Edit(F::OmegaStart)->text(), "1");  // the click set no starting point
+  EXPECT_TRUE(form_->isVisible());
 }
 
 TEST_F(Steering, SavedSectionIsTheSectionToolsBytes) {
@@ -208,8 +293,8 @@ TEST_F(Steering, PresetsFillTheTenFieldsFromTheMenu) {
     actions << action->text();
     if (action->menu() != nullptr) presets = action->menu();
   }
-  EXPECT_EQ(actions,
-            (QStringList{"Save picture…", "Save section as CSV…", "Copy picture", "Presets"}));
+  EXPECT_EQ(actions, (QStringList{"Save picture…", "Save section as CSV…", "Copy picture",
+                                  "Motion…", "Presets"}));
   ASSERT_NE(presets, nullptr);
   ASSERT_EQ(presets->actions().size(), 7);
   EXPECT_EQ(presets->actions()[0]->text(), "Period 1 (amplitude 0.9)");

@@ -1,13 +1,16 @@
 # The common start of the tests that need a real X server; sourced, not run.
 # After `x_server_start SCREEN TOOL...` (SCREEN such as 1024x768x24): the tools are there,
 # $work is a private folder removed at exit, Xvfb runs on a free display named by $DISPLAY,
-# and $program_pid, when a test sets it, is ended at exit too.
+# and $program_pid, when a test sets it, is ended at exit too. `x_server_window_manager` then
+# starts openbox, so that windows get frames and close buttons (`wmctrl -c` presses one).
 
 work=""
 xvfb_pid=""
 program_pid=""
+window_manager_pid=""
 x_server_cleanup() {
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+  [ -n "$window_manager_pid" ] && kill "$window_manager_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   [ -n "$work" ] && rm -rf "$work"
 }
@@ -29,4 +32,21 @@ x_server_start() {
   read -r -t 20 -u "$display_fd" display_number
   export DISPLAY=":$display_number"
   export XDG_RUNTIME_DIR="$work"
+}
+
+x_server_window_manager() {
+  local tool
+  for tool in openbox wmctrl; do
+    command -v "$tool" >/dev/null || { echo "missing $tool (scripts/dev.sh installs it)"; exit 1; }
+  done
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  window_manager_pid=$!
+  local _
+  for _ in $(seq 1 100); do
+    wmctrl -m >/dev/null 2>&1 && return
+    sleep 0.1
+  done
+  echo "the window manager did not start"
+  cat "$work/openbox.log"
+  exit 1
 }

@@ -1,0 +1,427 @@
+#include "MotionWindow.h"
+
+#include <QAction>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLocale>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <algorithm>
+#include <cmath>
+
+#include "MotionColors.h"
+#include "PendulumView.h"
+#include "PhasePortraitView.h"
+#include "StripChartView.h"
+#include "platform/canvas/ImageCanvas.h"
+#include "platform/runtime/ErrorBoxText.h"
+#include "platform/runtime/FloatFaults.h"
+#include "platform/runtime/NumberText.h"
+#include "platform/runtime/OutputFile.h"
+#include "platform/runtime/X87Math.h"
+#include "platform/window/ErrorBox.h"
+
+namespace swaylab {
+namespace {
+
+namespace colors = motion_colors;
+
+constexpr int kFrameMilliseconds = 16;  // about sixty frames a second
+/// A frame makes its steps in pieces of this many, and stops making them once this much wall
+/// time has gone: the rest of the frame is for drawing and for the other windows.
+constexpr std::int64_t kStepPiece = 20000;
+constexpr double kStepBudgetSeconds = 0.008;
+/// How long the bob stays lit after a section step.
+constexpr double kFlashSeconds = 0.3;
+
+/// A value as the main window's click writes it into a field: rounded to 4 decimal places and
+/// written out; and the value that text converts to, as a run reads the field.
+double AsClickedField(double value) {
+  const std::string text =
+      FloatToStr(static_cast<double>(RoundIntegral(value * 10000.0L) / 10000.0L));
+  return StoreDouble(StrToFloat(text));
+}
+
+QString SpeedText(double speed) { return QString::number(speed, 'g', 4) + QStringLiteral("×"); }
+
+}  // namespace
+
+TMotionWindow::TMotionWindow(const TParameterSource& mainFields, QWidget* parent)
+    : QMainWindow(parent), mainFields_(mainFields) {
+  setObjectName("Motion");
+  setWindowTitle(QStringLiteral("Motion"));
+  // Closing the main window ends the program, whether this window is open or not.
+  setAttribute(Qt::WA_QuitOnClose, false);
+  auto steady = std::make_shared<QElapsedTimer>();
+  steady->start();
+  wallClock_ = [steady] { return static_cast<double>(steady->nsecsElapsed()) * 1e-9; };
+  askSavePath_ = [this](const QString& proposed, std::function<void(const QString&)> answer) {
+    auto* dialog = new QFileDialog(this, QStringLiteral("Save picture"), proposed,
+                                   QStringLiteral("PNG pictures (*.png)"));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    connect(dialog, &QFileDialog::fileSelected, this, answer);
+    dialog->open();
+  };
+  lastSaveFolder_ = QDir::homePath();
+  timer_ = new QTimer(this);
+  timer_->setTimerType(Qt::PreciseTimer);
+  timer_->setInterval(kFrameMilliseconds);
+  connect(timer_, &QTimer::timeout, this, &TMotionWindow::AdvanceFrame);
+  CreateViews();
+  CreateActions();
+  CreateStatusBar();
+  resize(1100, 720);
+  ShowFrame(0);
+}
+
+TMotionWindow::~TMotionWindow() = default;
+
+void TMotionWindow::CreateViews() {
+  pendulum_ = new TPendulumView;
+  portrait_ = new TPhasePortraitView;
+  portrait_->SetPicked([this](double theta, double omega) { RestartFrom(theta, omega); });
+  series_ = new TStripChartView(
+      {{QStringLiteral("θ (rad, unwrapped)"), colors::kTheta, &TMotionSample::Theta, false},
+       {QStringLiteral("ω (rad/s)"), colors::kOmega, &TMotionSample::Omega, true}},
+      QStringLiteral("The angle, never wrapped (left axis), and the angular velocity (right "
+                     "axis) over the last drive periods."));
+  energy_ = new TStripChartView(
+      {{QStringLiteral("E = ω²/2 + (1 − cos θ)"), colors::kEnergy, &TMotionSample::Energy, false}},
+      QStringLiteral("The energy per unit of m·g·l: kinetic ω²/2 plus potential 1 − cos θ.\n"
+                     "The drive feeds it and the damping takes it away."));
+  auto* plots = new QSplitter(Qt::Vertical);
+  plots->addWidget(portrait_);
+  plots->addWidget(series_);
+  plots->addWidget(energy_);
+  plots->setStretchFactor(0, 5);
+  plots->setStretchFactor(1, 3);
+  plots->setStretchFactor(2, 2);
+  auto* sides = new QSplitter(Qt::Horizontal);
+  sides->addWidget(pendulum_);
+  sides->addWidget(plots);
+  sides->setStretchFactor(0, 2);
+  sides->setStretchFactor(1, 3);
+  pictureArea_ = sides;
+  setCentralWidget(sides);
+}
+
+void TMotionWindow::CreateActions() {
+  auto* bar = addToolBar(QStringLiteral("Motion"));
+  bar->setObjectName("MotionToolBar");
+  bar->setMovable(false);
+  bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  const auto add = [this, bar](QStyle::StandardPixmap icon, const QString& text, const QString& tip,
+                               const QList<QKeySequence>& keys, auto slot) {
+    QAction* action = bar->addAction(style()->standardIcon(icon), text, this, slot);
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    action->setToolTip(tip + " (" + keys.first().toString(QKeySequence::NativeText) + ")");
+    return action;
+  };
+  pauseAction_ = add(QStyle::SP_MediaPause, QStringLiteral("Pause"),
+                     QStringLiteral("Pause or resume the motion"), {Qt::Key_Space},
+                     &TMotionWindow::TogglePause);
+  stepAction_ = add(QStyle::SP_MediaSkipForward, QStringLiteral("Step period"),
+                    QStringLiteral("Pause, then make the steps of one drive period"),
+                    {Qt::Key_Right}, &TMotionWindow::StepPeriod);
+  add(QStyle::SP_BrowserReload, QStringLiteral("Restart"),
+      QStringLiteral("Start again from the starting state"), {QKeySequence(Qt::CTRL | Qt::Key_R)},
+      &TMotionWindow::Restart);
+  bar->addSeparator();
+  add(QStyle::SP_MediaSeekBackward, QStringLiteral("Slower"),
+      QStringLiteral("Halve the speed, down to 0.1×"),
+      {Qt::Key_Minus, QKeySequence(Qt::KeypadModifier | Qt::Key_Minus)}, &TMotionWindow::Slower);
+  speedLabel_ = new QLabel;
+  speedLabel_->setObjectName("SpeedLabel");
+  speedLabel_->setAlignment(Qt::AlignCenter);
+  speedLabel_->setMinimumWidth(speedLabel_->fontMetrics().horizontalAdvance("0.125× ") + 8);
+  speedLabel_->setToolTip(QStringLiteral("Simulated seconds per second; 1× is real time"));
+  bar->addWidget(speedLabel_);
+  add(QStyle::SP_MediaSeekForward, QStringLiteral("Faster"),
+      QStringLiteral("Double the speed, up to 1000×"),
+      {Qt::Key_Plus, Qt::Key_Equal, QKeySequence(Qt::KeypadModifier | Qt::Key_Plus)},
+      &TMotionWindow::Faster);
+  bar->addSeparator();
+  add(QStyle::SP_ArrowBack, QStringLiteral("Take from main window"),
+      QStringLiteral("Read the main window's fields and start from them"),
+      {QKeySequence(Qt::CTRL | Qt::Key_T)}, [this] { TakeFromMainWindow(); });
+  add(QStyle::SP_DialogSaveButton, QStringLiteral("Save picture…"),
+      QStringLiteral("Save the pendulum and the plots as a PNG picture"),
+      {QKeySequence(Qt::CTRL | Qt::Key_S)}, &TMotionWindow::SavePicture);
+}
+
+void TMotionWindow::CreateStatusBar() {
+  const auto label = [this](const char* name, const QString& tip) {
+    auto* l = new QLabel;
+    l->setObjectName(name);
+    l->setToolTip(tip);
+    statusBar()->addPermanentWidget(l);
+    return l;
+  };
+  paceLabel_ = label("PaceLabel", QStringLiteral("The steps of a frame did not fit its time"));
+  paceLabel_->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold"));
+  paceLabel_->hide();
+  timeLabel_ = label("TimeLabel", QStringLiteral("Simulated time: steps made × 0.0001 s"));
+  stepLabel_ = label("StepLabel", QStringLiteral("The run's step shown, of the run's steps"));
+  pointsLabel_ = label("PointsLabel", QStringLiteral("Section steps so far, as the main "
+                                                     "window's run counts them"));
+}
+
+void TMotionWindow::SetWallClock(TWallClock clock) {
+  wallClock_ = std::move(clock);
+  lastFrame_ = wallClock_();
+}
+
+void TMotionWindow::Open() {
+  if (isVisible()) {
+    raise();
+    activateWindow();
+    return;
+  }
+  clock_.SetSpeed(1);
+  show();
+  raise();
+  activateWindow();
+  TakeFromMainWindow();
+}
+
+bool TMotionWindow::TakeFromMainWindow() {
+  TRunParameters params;
+  try {
+    params = ReadRunParameters(mainFields_);
+  } catch (const ERuntimeError& error) {
+    statusBar()->showMessage(
+        QStringLiteral("Nothing taken: a field of the main window does not "
+                       "convert"));
+    OpenErrorBox(this, error.what());
+    return false;
+  }
+  return StartTrack(params);
+}
+
+bool TMotionWindow::StartTrack(const TRunParameters& params) {
+  std::unique_ptr<TMotionTrack> track;
+  try {
+    track = std::make_unique<TMotionTrack>(params);
+  } catch (const ERuntimeError& error) {
+    statusBar()->showMessage(
+        QStringLiteral("Nothing started: the run fails before its first "
+                       "step"));
+    OpenErrorBox(this, error.what());
+    return false;
+  }
+  params_ = params;
+  track_ = std::move(track);
+  ending_.clear();
+  lastSectionAt_ = -1e9;
+  portrait_->Reset();
+  statusBar()->clearMessage();
+  SetMoving(true);
+  ShowFrame(0);
+  return true;
+}
+
+void TMotionWindow::Restart() {
+  if (!params_) {
+    TakeFromMainWindow();
+    return;
+  }
+  StartTrack(*params_);
+}
+
+void TMotionWindow::RestartFrom(double theta, double omega) {
+  if (!params_) return;
+  TRunParameters params = *params_;
+  params.ThetaStart = AsClickedField(theta);
+  params.OmegaStart = AsClickedField(omega);
+  if (!StartTrack(params)) return;
+  statusBar()->showMessage(QStringLiteral("Restarted from θ = %1, ω = %2")
+                               .arg(QString::fromStdString(FloatToStr(params.ThetaStart)),
+                                    QString::fromStdString(FloatToStr(params.OmegaStart))),
+                           5000);
+}
+
+void TMotionWindow::SetMoving(bool moving) {
+  moving_ = moving && track_ != nullptr && ending_.isEmpty();
+  if (moving_) {
+    lastFrame_ = wallClock_();
+    clock_.Restart();
+    if (isVisible()) timer_->start();
+  } else {
+    timer_->stop();
+  }
+  pauseAction_->setText(moving_ ? QStringLiteral("Pause") : QStringLiteral("Resume"));
+  pauseAction_->setIcon(
+      style()->standardIcon(moving_ ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
+  UpdateStatus();
+}
+
+void TMotionWindow::TogglePause() {
+  if (!ending_.isEmpty()) {
+    statusBar()->showMessage(ending_ + QStringLiteral(" Restart (Ctrl+R) to see it again."));
+    return;
+  }
+  SetMoving(!moving_);
+}
+
+void TMotionWindow::Faster() {
+  clock_.Faster();
+  UpdateStatus();
+}
+
+void TMotionWindow::Slower() {
+  clock_.Slower();
+  UpdateStatus();
+}
+
+void TMotionWindow::StepPeriod() {
+  if (track_ == nullptr || !ending_.isEmpty()) return;
+  SetMoving(false);
+  const std::int64_t steps = track_->StepsPerPeriod();
+  if (steps == 0) {
+    statusBar()->showMessage(QStringLiteral("A drive frequency of 0 has no period to step"), 5000);
+    return;
+  }
+  try {
+    if (track_->Advance(steps).SectionSteps > 0) lastSectionAt_ = wallClock_();
+  } catch (const ERuntimeError& fault) {
+    StopAtFault(fault.what());
+    return;
+  }
+  if (track_->Run().Finished()) ending_ = QStringLiteral("The run has made its last step.");
+  ShowFrame(std::max(0.0, 1 - (wallClock_() - lastSectionAt_) / kFlashSeconds));
+}
+
+void TMotionWindow::AdvanceFrame() {
+  const double now = wallClock_();
+  const double wall = now - lastFrame_;
+  lastFrame_ = now;
+  if (!moving_ || track_ == nullptr) return;
+  const std::int64_t due = clock_.StepsDue(wall);
+  std::int64_t made = 0;
+  QElapsedTimer spent;
+  spent.start();
+  try {
+    while (made < due && !track_->Run().Finished()) {
+      const TMotionTrack::TAdvance advance = track_->Advance(std::min(due - made, kStepPiece));
+      made += advance.Steps;
+      if (advance.SectionSteps > 0) lastSectionAt_ = now;
+      if (static_cast<double>(spent.nsecsElapsed()) * 1e-9 > kStepBudgetSeconds) break;
+    }
+  } catch (const ERuntimeError& fault) {
+    StopAtFault(fault.what());
+    return;
+  }
+  clock_.CountFrame(wall, due, made);
+  if (track_->Run().Finished()) {
+    ending_ = QStringLiteral("The run has made its last step.");
+    SetMoving(false);
+  }
+  ShowFrame(std::max(0.0, 1 - (now - lastSectionAt_) / kFlashSeconds));
+}
+
+void TMotionWindow::StopAtFault(const std::string& message) {
+  ending_ = QStringLiteral("Stopped at step %1: %2")
+                .arg(QLocale().toString(static_cast<qlonglong>(track_->Run().FaultStep())),
+                     QString::fromStdString(ErrorBoxText(message)));
+  SetMoving(false);
+  // The plots take the samples made before the fault; the pendulum keeps its last pose.
+  portrait_->update();
+  series_->update();
+  energy_->update();
+  UpdateStatus();
+  OpenErrorBox(this, message);
+}
+
+void TMotionWindow::ShowFrame(double flash) {
+  const double period = track_ != nullptr ? track_->DrivePeriod() : 0;
+  const double windowSeconds = period > 0 ? std::clamp(4 * period, 10.0, 120.0) : 30.0;
+  const double trailSeconds = period > 0 ? std::clamp(3 * period, 5.0, 60.0) : 20.0;
+  if (track_ != nullptr) {
+    const TPendulumState& state = track_->State();
+    pendulum_->Show(
+        {state.Theta, state.DrivePhase, params_->ForceAmplitude, params_->SectionPosition, flash});
+  }
+  portrait_->Show(track_.get(), params_ ? params_->VerticalScale : 1.0, trailSeconds);
+  series_->Show(track_.get(), windowSeconds);
+  energy_->Show(track_.get(), windowSeconds);
+  UpdateStatus();
+}
+
+void TMotionWindow::UpdateStatus() {
+  speedLabel_->setText(SpeedText(clock_.Speed()));
+  const QLocale locale;
+  if (track_ != nullptr) {
+    const TSteppedRun& run = track_->Run();
+    timeLabel_->setText(QStringLiteral("t = %1 s").arg(run.Time(), 0, 'f', 2));
+    stepLabel_->setText(QStringLiteral("step %1 of %2")
+                            .arg(locale.toString(static_cast<qlonglong>(run.StepsDone())),
+                                 locale.toString(static_cast<qlonglong>(run.StepCount()))));
+    pointsLabel_->setText(
+        QStringLiteral("section points: %1")
+            .arg(locale.toString(static_cast<qlonglong>(track_->SectionSteps()))));
+  }
+  stepAction_->setEnabled(track_ != nullptr && ending_.isEmpty());
+  const bool behind = moving_ && !clock_.KeepsUp();
+  paceLabel_->setVisible(behind);
+  if (behind)
+    paceLabel_->setText(QStringLiteral("Cannot keep up at %1: about %2")
+                            .arg(SpeedText(clock_.Speed()), SpeedText(clock_.SpeedReached())));
+  if (!ending_.isEmpty())
+    statusBar()->showMessage(ending_);
+  else if (!moving_ && track_ != nullptr && statusBar()->currentMessage().isEmpty())
+    statusBar()->showMessage(QStringLiteral("Paused"));
+  else if (moving_ && statusBar()->currentMessage() == QStringLiteral("Paused"))
+    statusBar()->clearMessage();
+}
+
+QString TMotionWindow::StatusText() const {
+  QString text = statusBar()->currentMessage();
+  if (paceLabel_->isVisible()) text += (text.isEmpty() ? "" : " | ") + paceLabel_->text();
+  return text;
+}
+
+QImage TMotionWindow::Picture() const { return pictureArea_->grab().toImage(); }
+
+void TMotionWindow::SavePicture() {
+  const QImage picture = Picture();  // as it is when asked, while the motion goes on
+  askSavePath_(QDir(lastSaveFolder_).filePath(QStringLiteral("motion.png")),
+               [this, picture](const QString& path) {
+                 if (path.isEmpty()) return;
+                 lastSaveFolder_ = QFileInfo(path).absolutePath();
+                 WriteFile(path, picture);
+               });
+}
+
+void TMotionWindow::WriteFile(const QString& path, const QImage& picture) {
+  TOutputFile file(QFile::encodeName(path).toStdString());
+  if (file.Open() && file.Commit(PngBytes(picture))) {
+    statusBar()->showMessage(QStringLiteral("Saved %1").arg(path), 5000);
+    return;
+  }
+  OpenErrorBox(this, "Cannot save '" + path.toStdString() + "': " + file.Error());
+}
+
+void TMotionWindow::hideEvent(QHideEvent* event) {
+  timer_->stop();
+  QMainWindow::hideEvent(event);
+}
+
+void TMotionWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (moving_) {
+    lastFrame_ = wallClock_();
+    timer_->start();
+  }
+}
+
+}  // namespace swaylab

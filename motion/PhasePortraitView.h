@@ -1,0 +1,67 @@
+/// \brief The phase portrait: reduced angle across, angular velocity up, a fading trail of the
+/// last drive periods and every section point.
+#pragma once
+
+#include <QImage>
+#include <QPointF>
+#include <QRectF>
+#include <QWidget>
+#include <functional>
+
+namespace swaylab {
+
+class TMotionTrack;
+
+/// Where the phase plane lies in the view. It spans the main window's plot frame: an angle of
+/// ±378 / 119 and an angular velocity of ±309 / (97.104 × |vertical scale|) (a scale of 0 is
+/// taken as 1).
+class TPhaseFrame {
+ public:
+  static constexpr double kThetaHalfRange = 378.0 / 119.0;
+  TPhaseFrame(const QRectF& area, double verticalScale);
+  QPointF ToPoint(double theta, double omega) const;
+  double ThetaAt(double x) const;
+  double OmegaAt(double y) const;
+  const QRectF& Area() const { return area_; }
+  double OmegaHalfRange() const { return omegaHalfRange_; }
+
+ private:
+  QRectF area_;
+  double omegaHalfRange_;
+};
+
+class TPhasePortraitView final : public QWidget {
+ public:
+  /// Called with the state under a left click in the plane.
+  using TPicked = std::function<void(double theta, double omega)>;
+  explicit TPhasePortraitView(QWidget* parent = nullptr);
+
+  /// The track to draw (nullptr: none); its trail covers the last `trailSeconds`.
+  void Show(const TMotionTrack* track, double verticalScale, double trailSeconds);
+  /// The track was replaced or restarted: its points are drawn anew.
+  void Reset();
+  void SetPicked(TPicked picked) { picked_ = std::move(picked); }
+  TPhaseFrame Frame() const;
+  QSize sizeHint() const override { return {480, 300}; }
+  QSize minimumSizeHint() const override { return {200, 120}; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void PaintAxes(QPainter& painter, const TPhaseFrame& frame) const;
+  void PaintTrail(QPainter& painter, const TPhaseFrame& frame) const;
+  /// Draws the section points not yet in the layer of points.
+  void UpdateDotLayer(const TPhaseFrame& frame);
+
+  const TMotionTrack* track_ = nullptr;
+  double verticalScale_ = 1;
+  double trailSeconds_ = 30;
+  TPicked picked_;
+  QImage dots_;  // the section points, drawn once each
+  std::size_t dotsDrawn_ = 0;
+};
+
+}  // namespace swaylab

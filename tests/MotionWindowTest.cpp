@@ -1,0 +1,357 @@
+#include <gtest/gtest.h>
+
+#include <QtTest/qtestspontaneevent.h>
+#include <QAction>
+#include <QCloseEvent>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTemporaryDir>
+
+#include "MotionFixture.h"
+#include "motion/PendulumView.h"
+#include "motion/PhasePortraitView.h"
+#include "platform/runtime/NumberText.h"
+#include "sim/RunPendulum.h"
+#include "tests/RecordingObserver.h"
+
+namespace swaylab {
+namespace {
+
+using F = TParameterField;
+using test::Motion;
+
+TEST_F(Motion, CtrlMOpensItMovingAtRealTime) {
+  EXPECT_TRUE(motion_->isVisible());
+  EXPECT_EQ(motion_->windowTitle(), "Motion");
+  EXPECT_TRUE(motion_->IsMoving());
+  EXPECT_EQ(motion_->Speed(), 1.0);
+  EXPECT_FALSE(motion_->isModal());
+  EXPECT_FALSE(motion_->testAttribute(Qt::WA_QuitOnClose));  // the main window ends the program
+  const std::int64_t before = StepsDone();
+  Frames(60);  // one second
+  EXPECT_NEAR(StepsDone() - before, 10000, 1);
+  EXPECT_EQ(motion_->Pendulum()->Pose().Theta, motion_->Track()->State().Theta);
+  // Ctrl+M again brings the same window to the front, as it is.
+  QTest::keyClick(form_->windowHandle(), Qt::Key_M, Qt::ControlModifier);
+  EXPECT_EQ(form_->MotionWindow(), motion_);
+  EXPECT_GE(StepsDone(), before + 9999);
+}
+
+TEST_F(Motion, ThePlotMenuOpensItToo) {
+  motion_->close();
+  QAction* open = nullptr;
+  for (QAction* action : form_->PlotMenu()->actions())
+    if (action->text() == "Motion…") open = action;
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(open->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
+  motion_->Faster();
+  open->trigger();
+  EXPECT_TRUE(motion_->isVisible());
+  EXPECT_EQ(motion_->Speed(), 1.0);  // opening starts at 1x
+  EXPECT_EQ(StepsDone(), 0);         // from the fields' start
+}
+
+TEST_F(Motion, SpacePausesAndResumes) {
+  Frames(10);
+  Key(Qt::Key_Space);
+  EXPECT_FALSE(motion_->IsMoving());
+  const std::int64_t paused = StepsDone();
+  Frames(30);
+  EXPECT_EQ(StepsDone(), paused);
+  EXPECT_TRUE(motion_->StatusText().contains("Paused"));
+  Key(Qt::Key_Space);
+  EXPECT_TRUE(motion_->IsMoving());
+  Frames(6);
+  EXPECT_NEAR(StepsDone() - paused, 1000, 1);  // the pause is not caught up
+}
+
+TEST_F(Motion, PlusAndMinusDoubleAndHalveTheSpeed) {
+  struct TKeys {
+    std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> Keys;
+    double Speed;
+  };
+  const TKeys cases[] = {
+      {{{Qt::Key_Plus, {}}}, 2},
+      {{{Qt::Key_Equal, {}}, {Qt::Key_Equal, {}}}, 4},
+      {{{Qt::Key_Plus, Qt::KeypadModifier}}, 2},
+      {{{Qt::Key_Minus, {}}}, 0.5},
+      {{{Qt::Key_Minus, Qt::KeypadModifier}, {Qt::Key_Minus, {}}}, 0.25},
+      {std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>(12, {Qt::Key_Plus, {}}), 1000},
+      {std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>(6, {Qt::Key_Minus, {}}), 0.1},
+  };
+  for (const auto& c : cases) {
+    while (motion_->Speed() > 1) motion_->Slower();
+    while (motion_->Speed() < 1) motion_->Faster();
+    for (const auto& [key, modifiers] : c.Keys) Key(key, modifiers);
+    EXPECT_DOUBLE_EQ(motion_->Speed(), c.Speed) << c.Keys.size() << " keys";
+    EXPECT_EQ(motion_->findChild<QLabel*>("SpeedLabel")->text(),
+              QString::number(c.Speed, 'g', 4) + "×");
+  }
+  // From 0.1x, seven doublings give 12.8x: a second of frames makes 128,000 steps.
+  for (int i = 0; i < 7; ++i) Key(Qt::Key_Plus);
+  const std::int64_t before = StepsDone();
+  Frames(60);
+  EXPECT_NEAR(StepsDone() - before, 128000, 1);
+}
+
+TEST_F(Motion, TakeFromMainWindowGivesTheMainWindowsErrorsAndKeepsTheMotion) {
+  struct TCase {
+    F Field;
+    const char* Text;
+  };
+  const TCase cases[] = {
+      {F::ThetaStart, "abc"},      {F::TotalSteps, "1.5"}, {F::ForceAmplitude, "1E400"},
+      {F::VerticalScale, "1E300"},  // fails in the run's first axes, before any step
+      {F::QualityFactor, ""},
+  };
+  Frames(30);
+  for (const auto& c : cases) {
+    const QString previous = Edit(c.Field)->text();
+    Edit(c.Field)->setText(c.Text);
+    // What the main window's Run shows for the same fields.
+    const test::TErrorBoxSeen main = Click("Button3");
+    ASSERT_EQ(main.Count, 1) << c.Text;
+    const TMotionTrack* track = motion_->Track();
+    const std::int64_t steps = StepsDone();
+    Key(Qt::Key_T, Qt::ControlModifier);  // Take from main window
+    EXPECT_EQ(CloseErrorBox(), main.Text) << c.Text;
+    EXPECT_EQ(errorBoxTitle_, main.Title);
+    EXPECT_EQ(motion_->Track(), track);  // the motion shown stays
+    EXPECT_EQ(StepsDone(), steps);
+    EXPECT_TRUE(motion_->IsMoving());
+    Edit(c.Field)->setText(previous);
+  }
+  Edit(F::ThetaStart)->setText("0.5");
+  Key(Qt::Key_T, Qt::ControlModifier);
+  EXPECT_EQ(CloseErrorBox(), "");
+  EXPECT_EQ(motion_->Track()->Run().Parameters().ThetaStart, 0.5);
+  EXPECT_EQ(StepsDone(), 0);
+}
+
+TEST_F(Motion, FieldsThatDoNotConvertOnOpeningShowTheErrorAndNoMotion) {
+  form_.reset();
+  motion_ = nullptr;
+  SetDecimalSeparator(',');  // the default texts are written with ','
+  form_ = std::make_unique<TForm1>();
+  form_->show();
+  form_->ParameterEdit(F::DriveFrequency)->setText("0.5");  // '.' does not convert
+  form_->ShowMotion();
+  motion_ = form_->MotionWindow();
+  EXPECT_EQ(CloseErrorBox(), "'0.5' is not a valid floating point value.");
+  EXPECT_EQ(motion_->Track(), nullptr);
+  EXPECT_FALSE(motion_->IsMoving());
+  form_->ParameterEdit(F::DriveFrequency)->setText("0,5");
+  motion_->Restart();  // with nothing shown yet, it takes the fields
+  ASSERT_NE(motion_->Track(), nullptr);
+  EXPECT_EQ(motion_->Track()->Run().Parameters().DriveFrequency, 0.5);
+}
+
+TEST_F(Motion, AClickInThePhasePortraitRestartsFromThatState) {
+  Frames(120);
+  TPhasePortraitView* portrait = motion_->Portrait();
+  const TPhaseFrame frame = portrait->Frame();
+  const struct {
+    double Theta, Omega;
+    bool ThroughTheWindow;  // as the window system delivers it, or straight to the view
+  } cases[] = {{1, 0.5, false}, {-2.5, -1.25, true}, {0, 0, true}};
+  for (const auto& c : cases) {
+    const QPoint point = frame.ToPoint(c.Theta, c.Omega).toPoint();
+    if (c.ThroughTheWindow)
+      QTest::mouseClick(motion_->windowHandle(), Qt::LeftButton, {},
+                        portrait->mapTo(motion_, point));
+    else
+      QTest::mouseClick(portrait, Qt::LeftButton, {}, point);
+    const TRunParameters& params = motion_->Track()->Run().Parameters();
+    // The state under the pixel, rounded to 4 decimals as the main window's click writes it.
+    EXPECT_DOUBLE_EQ(params.ThetaStart, std::round(frame.ThetaAt(point.x()) * 1e4) / 1e4);
+    EXPECT_DOUBLE_EQ(params.OmegaStart, std::round(frame.OmegaAt(point.y()) * 1e4) / 1e4);
+    EXPECT_NEAR(params.ThetaStart, c.Theta, 0.03);
+    EXPECT_NEAR(params.OmegaStart, c.Omega, 0.03);
+    EXPECT_EQ(StepsDone(), 0);
+    EXPECT_EQ(motion_->Track()->Dots().size(), 0u);
+    EXPECT_TRUE(motion_->IsMoving());
+    EXPECT_EQ(Edit(F::ThetaStart)->text(), "1");  // the main window's fields stay
+  }
+  // A click outside the plane, or with the right button, restarts nothing.
+  Frames(10);
+  QTest::mouseClick(portrait, Qt::LeftButton, {}, QPoint(2, 2));
+  QTest::mouseClick(portrait, Qt::RightButton, {}, frame.ToPoint(1, 1).toPoint());
+  EXPECT_GT(StepsDone(), 0);
+}
+
+/// The section steps of the run of the main window's fields, with TotalSteps replaced.
+std::vector<TSectionStep> RunRows(TForm1& form, const char* totalSteps) {
+  test::TFieldTable fields;
+  for (const auto& info : kParameterFields)
+    fields.Set(info.Field, form.ParameterEdit(info.Field)->text().toStdString());
+  fields.Set(F::TotalSteps, totalSteps);
+  return test::RecordRun(fields).SectionSteps;
+}
+
+TEST_F(Motion, StepPeriodShowsTheRunsOwnStatesAndSectionPoints) {
+  Edit(F::SectionPosition)->setText("3.14159265");
+  Key(Qt::Key_T, Qt::ControlModifier);
+  for (int period = 0; period < 5; ++period) Key(Qt::Key_Right);
+  EXPECT_FALSE(motion_->IsMoving());
+  EXPECT_GT(motion_->Pendulum()->Pose().Flash, 0.9);  // the period crossed the section
+  const std::int64_t done = StepsDone();
+  EXPECT_EQ(done, 5 * 94248);
+  // The run's rows up to the step reached: the points shown are theirs, bit for bit.
+  const std::vector<TSectionStep> rows = RunRows(*form_, std::to_string(done - 1).c_str());
+  const auto& dots = motion_->Track()->Dots();
+  ASSERT_EQ(dots.size(), rows.size());
+  EXPECT_GT(rows.size(), 100u);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(dots[i].ThetaPlot, rows[i].ThetaPlot);
+    EXPECT_EQ(dots[i].Omega, rows[i].Omega);
+  }
+  // The pendulum shows the state after the last step made, that of a plain stepper.
+  TPendulumStepper stepper(motion_->Track()->Run().Parameters(),
+                           StartState(motion_->Track()->Run().Parameters()));
+  for (std::int64_t i = 0; i < done; ++i) stepper.Step();
+  EXPECT_EQ(motion_->Pendulum()->Pose().Theta, stepper.State().Theta);
+  EXPECT_EQ(motion_->Pendulum()->Pose().DrivePhase, stepper.State().DrivePhase);
+}
+
+TEST_F(Motion, AFaultStopsTheMotionWithTheErrorBoxAndKeepsWhatWasDrawn) {
+  Edit(F::QualityFactor)->setText("-2");  // runaway: the mapping fails near step 780,000
+  Key(Qt::Key_T, Qt::ControlModifier);
+  motion_->SetWallClock([this] { return now_; });
+  for (int i = 0; i < 10; ++i) motion_->Faster();  // 1000x
+  QString error;
+  for (int frame = 0; frame < 200 && error.isEmpty(); ++frame) {
+    Frames(1, 0.05);
+    error = CloseErrorBox();
+  }
+  EXPECT_EQ(error, "Invalid floating point operation.");
+  EXPECT_FALSE(motion_->IsMoving());
+  const TSteppedRun& run = motion_->Track()->Run();
+  EXPECT_TRUE(run.Faulted());
+  EXPECT_TRUE(motion_->StatusText().startsWith("Stopped at step "))
+      << motion_->StatusText().toStdString();
+  EXPECT_TRUE(motion_->StatusText().endsWith(": Invalid floating point operation."));
+  EXPECT_GT(motion_->Track()->Samples().Size(), 1000u);  // the plots keep their curves
+  // Nothing moves on: neither frames, nor Space, nor a period's step.
+  const std::int64_t steps = StepsDone();
+  Key(Qt::Key_Space);
+  Key(Qt::Key_Right);
+  Frames(10);
+  EXPECT_EQ(StepsDone(), steps);
+  EXPECT_EQ(CloseErrorBox(), "");
+  // The main window's run meets the same fault.
+  Edit(F::TotalSteps)->setText("2000000");
+  EXPECT_EQ(Click("Button3").Text, error);
+}
+
+TEST_F(Motion, AtAThousandTimesItSaysWhenItCannotKeepUp) {
+  Edit(F::TotalSteps)->setText("2000000000");
+  Key(Qt::Key_T, Qt::ControlModifier);
+  for (int i = 0; i < 10; ++i) Key(Qt::Key_Plus);
+  ASSERT_EQ(motion_->Speed(), 1000);
+  // Frames 0.1 s apart owe a million steps each, more than a frame's time for steps allows.
+  Frames(12, 0.1);
+  EXPECT_LT(StepsDone(), 12 * 1000000);
+  EXPECT_TRUE(motion_->StatusText().contains("Cannot keep up at 1000×: about "))
+      << motion_->StatusText().toStdString();
+  // At 1x it keeps up again.
+  for (int i = 0; i < 10; ++i) Key(Qt::Key_Minus);
+  Frames(120);
+  EXPECT_FALSE(motion_->StatusText().contains("Cannot keep up"));
+}
+
+TEST_F(Motion, TheRunsEndStopsTheMotion) {
+  Edit(F::TotalSteps)->setText("1000");
+  Key(Qt::Key_T, Qt::ControlModifier);
+  Frames(10);
+  EXPECT_EQ(StepsDone(), 1001);  // steps 0 to 1000, as the run makes them
+  EXPECT_FALSE(motion_->IsMoving());
+  EXPECT_EQ(motion_->StatusText(), "The run has made its last step.");
+  Key(Qt::Key_R, Qt::ControlModifier);  // Restart
+  EXPECT_TRUE(motion_->IsMoving());
+  EXPECT_EQ(StepsDone(), 0);
+}
+
+TEST_F(Motion, CtrlSSavesThePicture) {
+  QTemporaryDir dir;
+  QString answer = dir.filePath("motion.png");
+  QStringList proposed;
+  motion_->SetSavePathAsker([&](const QString& path, std::function<void(const QString&)> done) {
+    proposed << path;
+    done(answer);
+  });
+  Frames(30);
+  Key(Qt::Key_S, Qt::ControlModifier);
+  const QImage saved(answer);
+  ASSERT_FALSE(saved.isNull());
+  EXPECT_EQ(saved.size(), motion_->Picture().size());
+  EXPECT_EQ(proposed, QStringList{QDir::home().filePath("motion.png")});
+  answer.clear();  // cancelled
+  Key(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+  EXPECT_EQ(proposed.last(), dir.filePath("motion.png"));  // the last folder used
+  answer = "/nonexistent-folder/motion.png";
+  Key(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(CloseErrorBox(),
+            "Cannot save '/nonexistent-folder/motion.png': No such file or directory.");
+  EXPECT_TRUE(motion_->IsMoving());  // a failed save loses nothing
+}
+
+TEST_F(Motion, ItKeepsAnsweringDuringAMainWindowRun) {
+  Edit(F::TotalSteps)->setText("100000000");
+  QElapsedTimer steady;  // real time: the window's timer makes the frames during the run
+  steady.start();
+  motion_->SetWallClock([&steady] { return static_cast<double>(steady.nsecsElapsed()) * 1e-9; });
+  bool done = false, pausedDuringRun = false, resumedDuringRun = false;
+  std::int64_t movedDuringRun = 0;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    if (done || !form_->IsRunning() || form_->ProgressBar()->value() < 2) return;
+    done = true;
+    const std::int64_t before = StepsDone();
+    QTest::qWait(200);  // frames go on while the main window's run holds the thread
+    movedDuringRun = StepsDone() - before;
+    Key(Qt::Key_Space);
+    pausedDuringRun = !motion_->IsMoving();
+    Key(Qt::Key_Space);
+    Key(Qt::Key_Plus);
+    resumedDuringRun = motion_->IsMoving() && motion_->Speed() == 2;
+    QTest::keyClick(form_->windowHandle(), Qt::Key_Escape);
+  });
+  timer.start(1);
+  Click("Button3");
+  EXPECT_TRUE(done);
+  EXPECT_GT(movedDuringRun, 0);
+  EXPECT_TRUE(pausedDuringRun);
+  EXPECT_TRUE(resumedDuringRun);
+  EXPECT_FALSE(form_->IsRunning());
+  motion_->SetWallClock([this] { return now_; });
+}
+
+TEST_F(Motion, ClosingTheMainWindowEndsTheProgramWithTheMotionWindowOpen) {
+  ASSERT_TRUE(motion_->isVisible());
+  QTimer::singleShot(0, [&] {
+    QCloseEvent close;
+    QSpontaneKeyEvent::setSpontaneous(&close);
+    QApplication::instance()->notify(form_->windowHandle(), &close);
+  });
+  QTimer watchdog;
+  watchdog.setSingleShot(true);
+  QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+  watchdog.start(10000);
+  EXPECT_EQ(QApplication::exec(), 0);
+  // Closing the motion window alone leaves the program going.
+  form_->show();
+  motion_->show();
+  QTimer::singleShot(0, [&] {
+    motion_->close();
+    QTimer::singleShot(50, [] { QCoreApplication::exit(7); });
+  });
+  EXPECT_EQ(QApplication::exec(), 7);
+  EXPECT_TRUE(form_->isVisible());
+}
+
+}  // namespace
+}  // namespace swaylab

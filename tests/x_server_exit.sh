@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Ends the program during a long run in a real X server with a window manager (Xvfb and
+# openbox), as a user would: "Exit" clicked, the window's close button (wmctrl -c), and Esc
+# followed by the close button. Each time the program must end promptly with status 0.
+set -euo pipefail
+
+program=$1
+source "$(dirname "${BASH_SOURCE[0]}")/x_server.sh"
+x_server_start 1024x768x24 import convert
+x_server_window_manager
+
+failures=0
+fail() {
+  echo "$1"
+  failures=$((failures + 1))
+}
+
+# The dark pixels in the "actual time at PS" readout: a run that has started shows a time there.
+readout_ink() {
+  import -window "$window" "$work/window.png"
+  convert "$work/window.png" -crop 65x15+780+559 +repage -colorspace gray -threshold 50% \
+    -negate -format '%[fx:int(mean*w*h)]' info:
+}
+
+# Starts the program and a run of 2,000,000,000 steps, which goes on far longer than the test.
+start_long_run() {
+  "$program" >"$work/program.log" 2>&1 &
+  program_pid=$!
+  window=$(xdotool search --sync --onlyvisible --name '^Swaylab ' | head -n 1)
+  sleep 0.5
+  xdotool mousemove --window "$window" 812 226 click 1  # total number of steps
+  xdotool key ctrl+a type --delay 20 2000000000
+  xdotool mousemove --window "$window" 808 644 click 1  # Run
+  sleep 1
+  [ "$(readout_ink)" -gt 0 ] || fail "$1: the run did not start"
+}
+
+# Waits up to 5 s for the program to end; checks its status.
+expect_end() {
+  local _ status=0
+  for _ in $(seq 1 50); do
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$program_pid" 2>/dev/null; then
+    fail "$1: the program still runs"
+    kill "$program_pid"
+    wait "$program_pid" 2>/dev/null || true
+  else
+    wait "$program_pid" || status=$?
+    [ "$status" -eq 0 ] || fail "$1: exit status $status"
+  fi
+  program_pid=""
+}
+
+start_long_run "Exit"
+xdotool mousemove --window "$window" 952 644 click 1  # Exit
+expect_end "Exit"
+
+start_long_run "close button"
+wmctrl -i -c "$window"
+expect_end "close button"
+
+start_long_run "Esc, then the close button"
+xdotool key Escape
+sleep 0.5
+kill -0 "$program_pid" 2>/dev/null || fail "Esc ended the program"
+wmctrl -i -c "$window"
+expect_end "Esc, then the close button"
+
+if [ "$failures" -ne 0 ]; then
+  cat "$work/program.log"
+  exit 1
+fi
+echo "X server exit test passed"
