@@ -10,6 +10,7 @@
 #include "PhaseSection.h"
 #include "PixelMapping.h"
 #include "ProgressTracker.h"
+#include "RunMeasures.h"
 #include "RunObserver.h"
 #include "RunParameters.h"
 #include "RunPendulum.h"
@@ -44,10 +45,30 @@ class TPixelFaultBounds {
 /// and report included), so that a run continued from there gives the rows of one longer run.
 /// The progress counts the steps of this call, from 0 at its first step to 100 at lastStep.
 /// The point is left after the last step made; at a fault it is left as it was.
-template <class Stepper, class Section>
+/// What the loop hands a measurer: nothing, at no cost.
+struct TNoTap {
+  void OnStep(double) {}
+  void OnSectionStep(const TSectionStep&, double) {}
+};
+
+/// Every step's stored angle and every reported section step with its drive phase, for the
+/// run's measures.
+class TMeasurerTap {
+ public:
+  explicit TMeasurerTap(TRunMeasurer& measurer) : measurer_(measurer) {}
+  void OnStep(double theta) { measurer_.OnStep(theta); }
+  void OnSectionStep(const TSectionStep& step, double drivePhase) {
+    measurer_.OnSectionStep(step, drivePhase);
+  }
+
+ private:
+  TRunMeasurer& measurer_;
+};
+
+template <class Stepper, class Section, class Tap = TNoTap>
 bool RunSteps(const TRunParameters& params, const Section& section, Stepper& stepper,
-              TRunObserver& observer, std::stop_token stop, TRunPoint& point,
-              std::int64_t lastStep) {
+              TRunObserver& observer, std::stop_token stop, TRunPoint& point, std::int64_t lastStep,
+              Tap tap = {}) {
   const TPendulumState& state = stepper.State();
   const TPixelFaultBounds pixelBounds(params.VerticalScale);
   const std::int64_t first = point.NextStep;
@@ -59,6 +80,7 @@ bool RunSteps(const TRunParameters& params, const Section& section, Stepper& ste
   for (std::int64_t i = first; i <= lastStep; ++i) {
     const double previousPhase = state.DrivePhase;
     stepper.Step();
+    tap.OnStep(state.Theta);
     if (progress.ChangesAt(i - first)) {
       observer.OnProgress(static_cast<int>(progress.Advance(i - first)));
       if (stop.stop_requested()) [[unlikely]] {
@@ -79,8 +101,10 @@ bool RunSteps(const TRunParameters& params, const Section& section, Stepper& ste
       continue;
     }
     if (!mapped) pixel = MapToPixel(state.Theta, state.Omega, params.VerticalScale);
-    observer.OnSectionStep(
-        {i, sectionTime, state.Theta, state.Omega, pixel.ThetaPlot, pixel.PixelX, pixel.PixelY});
+    const TSectionStep step{
+        i, sectionTime, state.Theta, state.Omega, pixel.ThetaPlot, pixel.PixelX, pixel.PixelY};
+    tap.OnSectionStep(step, state.DrivePhase);
+    observer.OnSectionStep(step);
   }
   point = {state, sectionTime, lastStep + 1};
   return !stopped;
@@ -94,7 +118,7 @@ enum class TStepperChoice { OneThread, DriveThread };
 /// the run ended (see RunSteps).
 TRunEnd RunStepsWith(TStepperChoice stepper, TSectionKind section, const TRunParameters& params,
                      TRunObserver& observer, std::stop_token stop, TRunPoint& point,
-                     std::int64_t lastStep);
+                     std::int64_t lastStep, TRunMeasurer* measurer = nullptr);
 
 /// RunPendulum with the stepper given.
 TRunEnd RunPendulumWith(TStepperChoice stepper, const TRunParameters& params,

@@ -15,29 +15,39 @@ TStepperChoice ChooseStepper(const TRunParameters& params, TDriveThread driveThr
   return second ? TStepperChoice::DriveThread : TStepperChoice::OneThread;
 }
 
-template <class Section>
+template <class Section, class Tap>
 bool StepWith(TStepperChoice choice, const TRunParameters& params, const Section& section,
-              TRunObserver& observer, std::stop_token stop, TRunPoint& point,
-              std::int64_t lastStep) {
+              TRunObserver& observer, std::stop_token stop, TRunPoint& point, std::int64_t lastStep,
+              Tap tap) {
   if (choice == TStepperChoice::DriveThread) {
     TRingPendulumStepper stepper(params, point.State, lastStep - point.NextStep + 1);
-    return RunSteps(params, section, stepper, observer, stop, point, lastStep);
+    return RunSteps(params, section, stepper, observer, stop, point, lastStep, tap);
   }
   TPendulumStepper stepper(params, point.State);
-  return RunSteps(params, section, stepper, observer, stop, point, lastStep);
+  return RunSteps(params, section, stepper, observer, stop, point, lastStep, tap);
+}
+
+template <class Tap>
+bool StepWithSection(TStepperChoice choice, TSectionKind section, const TRunParameters& params,
+                     TRunObserver& observer, std::stop_token stop, TRunPoint& point,
+                     std::int64_t lastStep, Tap tap) {
+  if (section == TSectionKind::Phase)
+    return StepWith(choice, params, TPhaseSection(params), observer, stop, point, lastStep, tap);
+  return StepWith(choice, params, TSectionTest(params), observer, stop, point, lastStep, tap);
 }
 
 }  // namespace
 
 TRunEnd RunStepsWith(TStepperChoice choice, TSectionKind section, const TRunParameters& params,
                      TRunObserver& observer, std::stop_token stop, TRunPoint& point,
-                     std::int64_t lastStep) {
+                     std::int64_t lastStep, TRunMeasurer* measurer) {
   const TX87ControlScope controlWord;
   if (lastStep < point.NextStep) return TRunEnd::Completed;
   const bool completed =
-      section == TSectionKind::Phase
-          ? StepWith(choice, params, TPhaseSection(params), observer, stop, point, lastStep)
-          : StepWith(choice, params, TSectionTest(params), observer, stop, point, lastStep);
+      measurer != nullptr
+          ? StepWithSection(choice, section, params, observer, stop, point, lastStep,
+                            TMeasurerTap(*measurer))
+          : StepWithSection(choice, section, params, observer, stop, point, lastStep, TNoTap());
   return completed ? TRunEnd::Completed : TRunEnd::Stopped;
 }
 
@@ -52,7 +62,7 @@ TRunEnd RunPendulum(const TRunParameters& params, TRunObserver& observer, std::s
                     TRunOptions options) {
   TRunPoint point = StartPoint(params);
   return RunStepsWith(ChooseStepper(params, options.DriveThread), options.Section, params, observer,
-                      stop, point, params.TotalSteps);
+                      stop, point, params.TotalSteps, options.Measurer);
 }
 
 TPendulumRun::TPendulumRun(const TRunParameters& params, TRunOptions options)
@@ -63,7 +73,7 @@ TRunEnd TPendulumRun::Advance(TRunObserver& observer, std::stop_token stop) {
   const std::int64_t lastStep = point_.NextStep + params_.TotalSteps;
   try {
     return RunStepsWith(ChooseStepper(params_, options_.DriveThread), options_.Section, params_,
-                        observer, stop, point_, lastStep);
+                        observer, stop, point_, lastStep, options_.Measurer);
   } catch (...) {
     faulted_ = true;
     throw;

@@ -6,6 +6,7 @@
 
 #include "PendulumStepper.h"
 #include "PhaseSection.h"
+#include "RunMeasures.h"
 #include "RunObserver.h"
 #include "RunParameters.h"
 
@@ -25,6 +26,9 @@ enum class TRunEnd { Completed, Stopped };
 struct TRunOptions {
   TDriveThread DriveThread = TDriveThread::Automatic;
   TSectionKind Section = TSectionKind::Cosine;
+  /// Fed with every step and section step, for the run's Lyapunov exponents and period; the
+  /// run's own numbers stay the same with or without it.
+  TRunMeasurer* Measurer = nullptr;
 };
 
 /// Where a run stands between steps: the pendulum, the section clock and the next step's index.

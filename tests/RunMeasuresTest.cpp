@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "MeasuredRun.h"
+#include "RecordingObserver.h"
 #include "app/Presets.h"
 #include "platform/runtime/NumberText.h"
 #include "sim/RunMeasures.h"
@@ -244,6 +246,32 @@ INSTANTIATE_TEST_SUITE_P(
                     0,
                     false}),
     [](const auto& info) { return "Amplitude" + std::to_string(info.index); });
+
+/// The run's own loop feeds the measures as the plain loop does, with either stepper, and keeps
+/// its rows, bit for bit, whether it measures or not.
+TEST(RunMeasurer, TheRunLoopMeasuresAsThePlainLoopAndKeepsItsRows) {
+  TRunParameters params = ReadRunParameters(DefaultFieldTexts());
+  params.TotalSteps = 400000;
+  params.SkippedSteps = 100000;
+  const TRunMeasures plain = test::MeasureRun(params);
+  for (const TStepperChoice stepper : {TStepperChoice::OneThread, TStepperChoice::DriveThread}) {
+    TRunMeasurer measurer(params);
+    test::TRecordingObserver measured, unmeasured;
+    TRunPoint point = StartPoint(params), again = StartPoint(params);
+    RunStepsWith(stepper, TSectionKind::Cosine, params, measured, {}, point, params.TotalSteps,
+                 &measurer);
+    RunStepsWith(stepper, TSectionKind::Cosine, params, unmeasured, {}, again, params.TotalSteps);
+    const TRunMeasures result = measurer.Result();
+    EXPECT_EQ(result.Lambda1, plain.Lambda1);
+    EXPECT_EQ(result.Lambda2, plain.Lambda2);
+    EXPECT_EQ(result.Period, plain.Period);
+    ASSERT_EQ(measured.SectionSteps.size(), unmeasured.SectionSteps.size());
+    EXPECT_EQ(std::memcmp(measured.SectionSteps.data(), unmeasured.SectionSteps.data(),
+                          measured.SectionSteps.size() * sizeof(TSectionStep)),
+              0);
+    EXPECT_EQ(measured.ProgressValues, unmeasured.ProgressValues);
+  }
+}
 
 }  // namespace
 }  // namespace swaylab
