@@ -62,18 +62,24 @@ std::vector<std::string> SweepValueTexts(const std::string& from, const std::str
   return texts;
 }
 
-TValueResult RunValue(const TFieldTexts& texts, bool perCrossing, std::stop_token stop,
-                      TSectionKind section) {
+TValueResult RunValue(const TFieldTexts& texts, const TValueOptions& options,
+                      std::stop_token stop) {
   TValueResult result;
   TRowKeeper keeper(result.Rows);
-  TRowSelection selection(perCrossing, keeper);
+  TRowSelection selection(options.PerCrossing, keeper);
+  std::optional<TRunMeasurer> measurer;
   try {
-    RunPendulum(ReadRunParameters(texts), selection.Observer(), stop,
-                {.DriveThread = TDriveThread::Never, .Section = section});
+    const TRunParameters params = ReadRunParameters(texts);
+    if (options.Measure) measurer.emplace(params);
+    RunPendulum(params, selection.Observer(), stop,
+                {.DriveThread = TDriveThread::Never,
+                 .Section = options.Section,
+                 .Measurer = measurer ? &*measurer : nullptr});
   } catch (const ERuntimeError& error) {
     result.Fault = error.what();
   }
   selection.Finish();
+  if (measurer) result.Measures = measurer->Result();
   return result;
 }
 

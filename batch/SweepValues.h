@@ -2,11 +2,13 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <vector>
 
 #include "sim/PhaseSection.h"
+#include "sim/RunMeasures.h"
 #include "sim/RunParameters.h"
 #include "sim/SectionRows.h"
 #include "sim/SectionStep.h"
@@ -56,12 +58,22 @@ inline constexpr std::size_t kValueRowsInMemory = std::size_t{1} << 16;
 struct TValueResult {
   TSectionRowStore Rows{kValueRowsInMemory};
   std::string Fault;  // empty when the run completed
+  /// The run's Lyapunov exponents, period and verdict, when they were asked for: of the steps
+  /// up to the end of the run, or to its fault.
+  std::optional<TRunMeasures> Measures;
 };
 
 /// Runs one value: the ten field texts read exactly as the window reads them, on this thread
 /// alone (a sweep keeps the processors busy with values). A stop request ends it early with
 /// the rows it has.
-TValueResult RunValue(const TFieldTexts& texts, bool perCrossing, std::stop_token stop = {},
-                      TSectionKind section = TSectionKind::Cosine);
+/// How each value of a sweep runs.
+struct TValueOptions {
+  bool PerCrossing = false;  // one row per crossing of the section
+  TSectionKind Section = TSectionKind::Cosine;
+  bool Measure = false;  // the run's measures too
+};
+
+TValueResult RunValue(const TFieldTexts& texts, const TValueOptions& options,
+                      std::stop_token stop = {});
 
 }  // namespace swaylab

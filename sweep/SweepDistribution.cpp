@@ -17,7 +17,7 @@ TSweepDistribution::TSweepDistribution(const TSweepOptions& options, const TSwee
 TValueResult TSweepDistribution::RunOne(int k, std::stop_token stop) const {
   TFieldTexts texts = options_.BaseTexts;
   texts[static_cast<std::size_t>(options_.Varied->Field)] = range_.Text(k);
-  return RunValue(texts, options_.PerCrossing, stop, options_.Section);
+  return RunValue(texts, {.PerCrossing = options_.PerCrossing, .Section = options_.Section}, stop);
 }
 
 std::optional<TValueResult> TSweepDistribution::Next(int k, std::stop_token interrupt) {
