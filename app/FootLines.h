@@ -1,0 +1,45 @@
+/// \brief The foot of the main window, below the hint line: how the last run stands, its
+/// measures, and a note on the section position.
+#pragma once
+
+#include <QString>
+#include <array>
+
+#include "WindowDesign.h"
+
+class QLabel;
+class QWidget;
+
+namespace swaylab {
+
+/// The hint line's face and colour: silver on maroon, 6.0 to 1.
+TFont FootFont();
+
+/// Three lines of 16 pixels under the hint line (which ends at y 739), as wide as the window's
+/// design. The lines are transparent: the window's image shows through them.
+enum class TFootLine {
+  Run,          // y 742: running, done, continued, stopped at step N, or the fault
+  Measures,     // y 758: the run's Lyapunov exponent and verdict
+  SectionNote,  // y 774: what the cosine test does at the position in the field
+};
+inline constexpr std::array<TBox, 3> kFootLineBoxes = {{
+    {8, 742, 1008, 16},
+    {8, 758, 1008, 16},
+    {8, 774, 1008, 16},
+}};
+
+class TFootLines {
+ public:
+  explicit TFootLines(QWidget& window);
+
+  void SetText(TFootLine line, const QString& text);
+  QString Text(TFootLine line) const;
+  QLabel* Label(TFootLine line) const { return labels_[static_cast<std::size_t>(line)]; }
+  /// The face for the scale of the window's screen, as the fields take theirs.
+  void ApplyFont(double devicePixelRatio);
+
+ private:
+  std::array<QLabel*, 3> labels_{};
+};
+
+}  // namespace swaylab
