@@ -1,5 +1,6 @@
 #include "FootLines.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 
 #include "platform/canvas/ProgramFonts.h"
@@ -26,16 +27,30 @@ TFootLines::TFootLines(QWidget& window) {
   }
 }
 
-void TFootLines::SetText(TFootLine line, const QString& text) {
-  QLabel* label = Label(line);
-  label->setText(text);
-  label->repaint();  // at once: a run that starts now keeps the window busy
+QString TextForFace(const QString& text, const QFont& font) {
+  constexpr QChar kMinus(0x2212), kEnDash(0x2013);
+  if (!text.contains(kMinus)) return text;
+  // A minus sign is as wide as a plus sign; the bitmap face's is twice as wide, a dash.
+  const QFontMetrics metrics(font);
+  if (metrics.inFont(kMinus) && metrics.horizontalAdvance(kMinus) <= metrics.horizontalAdvance('+'))
+    return text;
+  return QString(text).replace(kMinus, kEnDash);
 }
 
-QString TFootLines::Text(TFootLine line) const { return Label(line)->text(); }
+void TFootLines::SetText(TFootLine line, const QString& text) {
+  texts_[static_cast<std::size_t>(line)] = text;
+  Show(static_cast<std::size_t>(line));
+}
+
+void TFootLines::Show(std::size_t line) {
+  labels_[line]->setText(TextForFace(texts_[line], labels_[line]->font()));
+}
 
 void TFootLines::ApplyFont(double devicePixelRatio) {
-  for (QLabel* label : labels_) label->setFont(ToQFont(FootFont(), devicePixelRatio));
+  for (std::size_t i = 0; i < labels_.size(); ++i) {
+    labels_[i]->setFont(ToQFont(FootFont(), devicePixelRatio));
+    Show(i);
+  }
 }
 
 }  // namespace swaylab

@@ -2,6 +2,7 @@
 /// measures, and a note on the section position.
 #pragma once
 
+#include <QFont>
 #include <QString>
 #include <array>
 
@@ -14,6 +15,10 @@ namespace swaylab {
 
 /// The hint line's face and colour: silver on maroon, 6.0 to 1.
 TFont FootFont();
+
+/// A text as a face shows it well: where the face has no minus sign (U+2212) as wide as its
+/// plus sign ("MS Sans Serif" has a dash twice as wide), the en dash stands for it.
+QString TextForFace(const QString& text, const QFont& font);
 
 /// Three lines of 16 pixels under the hint line (which ends at y 739), as wide as the window's
 /// design. The lines are transparent: the window's image shows through them.
@@ -33,13 +38,17 @@ class TFootLines {
   explicit TFootLines(QWidget& window);
 
   void SetText(TFootLine line, const QString& text);
-  QString Text(TFootLine line) const;
+  /// The text as set; the line shows it as its face can (TextForFace).
+  QString Text(TFootLine line) const { return texts_[static_cast<std::size_t>(line)]; }
   QLabel* Label(TFootLine line) const { return labels_[static_cast<std::size_t>(line)]; }
   /// The face for the scale of the window's screen, as the fields take theirs.
   void ApplyFont(double devicePixelRatio);
 
  private:
+  void Show(std::size_t line);
+
   std::array<QLabel*, 3> labels_{};
+  std::array<QString, 3> texts_;
 };
 
 }  // namespace swaylab

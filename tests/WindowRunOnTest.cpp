@@ -2,6 +2,8 @@
 // on how a run ended, and the measures of every run.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+#include <QLabel>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTest>
@@ -316,6 +318,15 @@ TEST_F(RunOn, APresetClearsThePlotFillsTheFieldsAndRuns) {
     EXPECT_EQ(form_->FootText(TFootLine::Run), "Done: 30000001 steps \u00b7 Ctrl+R continues");
     EXPECT_TRUE(form_->FootText(TFootLine::Measures).contains(c.Measures))
         << form_->FootText(TFootLine::Measures).toStdString();
+    // The line shows the text as its face can: an en dash where the face's minus is a dash.
+    auto* line = form_->findChild<QLabel*>("FootMeasuresLine");
+    EXPECT_EQ(line->text(), TextForFace(form_->FootText(TFootLine::Measures), line->font()));
+    if (c.Index == 0) {  // lambda1 < 0 for a periodic orbit
+      const QFontMetrics metrics(line->font());
+      const bool minus = metrics.horizontalAdvance(QChar(0x2212)) <= metrics.horizontalAdvance('+');
+      EXPECT_TRUE(line->text().contains(minus ? "= \u22120." : "= \u20130."))
+          << line->text().toStdString();
+    }
     // Its rows begin after the transient; each point is a square of 2 x pixel dimension.
     ASSERT_FALSE(form_->SectionRows().Empty());
     form_->SectionRows().ForEachRow([&](const TSectionStep& step) {
