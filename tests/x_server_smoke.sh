@@ -2,8 +2,7 @@
 # Starts the program in a real X server (Xvfb), sets a short run, clicks "Run", checks the
 # screenshot's pixels; clicks a starting point, starts a long run, enlarges the window and
 # stops the run with Esc; saves the picture and the section (and its record beside it) through
-# their dialogs; clicks
-# "Exit" and expects exit status 0.
+# their dialogs; clicks "Exit" and expects exit status 0.
 set -euo pipefail
 
 program=$1
