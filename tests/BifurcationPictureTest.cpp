@@ -16,7 +16,7 @@
 
 #include "platform/canvas/PngEncoding.h"
 #include "sweep/BifurcationPicture.h"
-#include "sweep/NiceTicks.h"
+#include "plot/NiceTicks.h"
 
 namespace swaylab {
 namespace {
