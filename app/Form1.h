@@ -21,6 +21,7 @@ class QPushButton;
 
 namespace swaylab {
 
+class TBifurcationWindow;
 class TMotionWindow;
 class TOutputFile;
 struct TDroppedInput;
@@ -51,6 +52,10 @@ class TForm1 final : public QWidget {
   void ShowMotion();
   /// The motion window once it has been opened (nullptr before).
   TMotionWindow* MotionWindow() const { return motion_.get(); }
+  /// Bifurcation diagram… (Ctrl+B): opens the bifurcation window, or brings it to the front.
+  void ShowBifurcation();
+  /// The bifurcation window once it has been opened (nullptr before).
+  TBifurcationWindow* BifurcationWindow() const { return bifurcation_.get(); }
   /// Fills the ten fields with a preset's texts.
   void ApplyPreset(std::size_t index);
   /// The context menu of the plot: the three actions above, Motion… and the presets.
@@ -122,6 +127,7 @@ class TForm1 final : public QWidget {
   TSavePathAsker askSavePath_;
   std::unique_ptr<TParameterSource> fields_;  // the fields' texts, for the motion window
   std::unique_ptr<TMotionWindow> motion_;
+  std::unique_ptr<TBifurcationWindow> bifurcation_;  // goes first: its threads end with it
 };
 
 }  // namespace swaylab
