@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "platform/canvas/PngEncoding.h"
-#include "sweep/BifurcationPicture.h"
 #include "plot/NiceTicks.h"
+#include "sweep/BifurcationPicture.h"
 
 namespace swaylab {
 namespace {
