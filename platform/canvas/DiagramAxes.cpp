@@ -18,8 +18,14 @@ QString TickText(double value, double step) {
                                         2;
     std::snprintf(text, sizeof text, "%.*g", std::clamp(digits, 1, 17), value);
   } else {
-    const int decimals =
+    int decimals =
         step > 0 ? std::clamp(static_cast<int>(std::ceil(-std::log10(step) - 1e-9)), 0, 12) : 0;
+    // A step of 2.5 times a power of ten needs one more: 0.25 apart is 0.25 and 0.5, not 0.2.
+    while (decimals < 12) {
+      const double shifted = step * std::pow(10.0, decimals);
+      if (std::fabs(shifted - std::round(shifted)) <= 1e-6 * shifted) break;
+      ++decimals;
+    }
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
   }
   return QString::fromLatin1(text);

@@ -33,8 +33,8 @@ struct TDiagramScale {
   }
 };
 
-/// A tick's label with as many decimals as the step between ticks needs; huge values in
-/// exponent form with as many digits as the step needs ("-7.5e+307").
+/// A tick's label with as many decimals as the step between ticks needs (0.25 apart: "0.75");
+/// huge values in exponent form with as many digits as the step needs ("-7.5e+307").
 QString TickText(double value, double step);
 
 /// The step that decides the labels' digits: the distance of the first two ticks as drawn.
