@@ -310,6 +310,7 @@ void TBifurcationWindow::Tick() {
   if (!computation_->Ended() && done > 0)
     text += QStringLiteral(" · %1 left").arg(Duration(elapsed / done * (count - done)));
   timeLabel_->setText(text);
+  UpdateTitle();
   if (!computation_->Ended() || reported_) return;
   reported_ = true;
   timer_->stop();
@@ -494,7 +495,12 @@ void TBifurcationWindow::UpdateTitle() {
                  .arg(DiagramTexts(*computed_).Across, QString::fromStdString(computed_->From),
                       QString::fromStdString(computed_->To));
   }
-  setWindowTitle(title);
+  // The progress, seen in the task bar too.
+  if (IsComputing())
+    title += QStringLiteral(" (%1 %)").arg(100 * computation_->Done() / computation_->Count());
+  else if (computation_ != nullptr && computation_->Stopped())
+    title += QStringLiteral(" (stopped)");
+  if (title != windowTitle()) setWindowTitle(title);
 }
 
 QString TBifurcationWindow::StatusText() const { return statusBar()->currentMessage(); }

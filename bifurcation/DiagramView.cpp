@@ -29,6 +29,8 @@ TDiagramView::TDiagramView(QWidget* parent) : QWidget(parent) {
   setMinimumSize(360, 260);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   setCursor(Qt::CrossCursor);
+  // A click takes the focus from the texts, so that Backspace then goes back from a zoom.
+  setFocusPolicy(Qt::ClickFocus);
 }
 
 void TDiagramView::Show(const TDiagramComputation* computation) {
