@@ -202,14 +202,15 @@ TDiagramTexts DiagramTexts(const TDiagramSettings& settings) {
         info.Field == TParameterField::VerticalScale)
       continue;
     if (!caption.isEmpty()) caption += QStringLiteral(", ");
-    caption +=
-        name(info.Field) + ' ' +
-        QString::fromStdString(WithPoint(settings.Texts[static_cast<std::size_t>(info.Field)]));
+    caption += name(info.Field) + ' ' +
+               QString::fromStdString(
+                   WithDecimalPoint(settings.Texts[static_cast<std::size_t>(info.Field)]));
   }
-  caption += QStringLiteral("; %1 from %2 to %3 in %4 values")
-                 .arg(name(settings.Varied), QString::fromStdString(WithPoint(settings.From)),
-                      QString::fromStdString(WithPoint(settings.To)))
-                 .arg(settings.Columns);
+  caption +=
+      QStringLiteral("; %1 from %2 to %3 in %4 values")
+          .arg(name(settings.Varied), QString::fromStdString(WithDecimalPoint(settings.From)),
+               QString::fromStdString(WithDecimalPoint(settings.To)))
+          .arg(settings.Columns);
   if (settings.PerCrossing) caption += QStringLiteral(", one point per crossing");
   texts.Caption = caption;
   return texts;

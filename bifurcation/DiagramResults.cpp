@@ -51,8 +51,8 @@ void TDiagramResults::Add(const TValueResult& result) {
     });
     summary.Rows = result.Rows.Size();
   } else if (valueRowsError_.empty()) {
-    valueRowsError_ =
-        "the rows of the value " + WithPoint(text) + " could not be kept: " + result.Rows.Error();
+    valueRowsError_ = "the rows of the value " + WithDecimalPoint(text) +
+                      " could not be kept: " + result.Rows.Error();
   }
   summaries_.push_back(std::move(summary));
 }
@@ -69,7 +69,7 @@ std::string TDiagramResults::MeasuresCsv() const {
     // Every value converts here (the fixed fields were checked before the first value ran),
     // so every value has its measures.
     if (!summaries_[k].Measures) continue;
-    text += WithPoint(values_.Text(static_cast<int>(k)));
+    text += WithDecimalPoint(values_.Text(static_cast<int>(k)));
     text += ',';
     AppendMeasuresRow(text, *summaries_[k].Measures);
   }

@@ -10,6 +10,7 @@
 #include "DiagramPoints.h"
 #include "DiagramSettings.h"
 #include "batch/SweepValues.h"
+#include "platform/runtime/NumberText.h"
 #include "sim/RunMeasures.h"
 #include "sim/SectionRows.h"
 
@@ -70,7 +71,7 @@ bool TDiagramResults::WriteRowsCsv(Write&& write) const {
   const bool read = rows_.ForEachRow([&](const TSectionStep& step) {
     while (leftInValue == 0) {  // the next value with rows
       leftInValue = summaries_[value].Rows;
-      valueText = WithPoint(values_.Text(static_cast<int>(value))) + ',';
+      valueText = WithDecimalPoint(values_.Text(static_cast<int>(value))) + ',';
       ++value;
     }
     --leftInValue;

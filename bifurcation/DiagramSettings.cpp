@@ -61,21 +61,15 @@ TFieldTexts TDiagramValues::Texts(int k) const {
   return texts;
 }
 
-std::string WithPoint(std::string text) {
-  for (char& c : text)
-    if (c == DecimalSeparator()) c = '.';
-  return text;
-}
-
 std::vector<std::string> SweepArguments(const TDiagramSettings& settings) {
   const auto name = [](TParameterField field) { return std::string(SweepName(field)); };
   std::vector<std::string> arguments = {
-      "--vary", name(settings.Varied),  "--from",  WithPoint(settings.From),
-      "--to",   WithPoint(settings.To), "--count", std::to_string(settings.Columns)};
+      "--vary", name(settings.Varied),         "--from",  WithDecimalPoint(settings.From),
+      "--to",   WithDecimalPoint(settings.To), "--count", std::to_string(settings.Columns)};
   for (const auto& info : kParameterFields) {
     if (info.Field == settings.Varied) continue;
     arguments.push_back("--" + name(info.Field));
-    arguments.push_back(WithPoint(settings.Texts[static_cast<std::size_t>(info.Field)]));
+    arguments.push_back(WithDecimalPoint(settings.Texts[static_cast<std::size_t>(info.Field)]));
   }
   if (settings.PerCrossing) arguments.push_back("--per-crossing");
   if (settings.Vertical == TVertical::Theta) {

@@ -96,9 +96,6 @@ class TDiagramValues {
   TSweepRange range_;
 };
 
-/// The text with "." as its decimal point, as the CSV files write every number.
-std::string WithPoint(std::string text);
-
 /// The arguments of swaylab-sweep (without the program's name) that make the same rows, every
 /// text with ".".
 std::vector<std::string> SweepArguments(const TDiagramSettings& settings);

@@ -189,7 +189,7 @@ TEST_P(BifurcationBits, SavedRowsAndMeasuresAreSwaylabSweepsBytes) {
     const TValueResult result =
         RunValue(texts, {.PerCrossing = settings.PerCrossing, .Measure = true});
     ASSERT_TRUE(result.Measures.has_value());
-    expected += WithPoint(value) + ',';
+    expected += WithDecimalPoint(value) + ',';
     AppendMeasuresRow(expected, *result.Measures);
   }
   EXPECT_EQ(measures.toStdString(), expected);
@@ -264,7 +264,7 @@ TEST_F(Bifurcation, StopKeepsTheColumnsDoneAndEndsEveryThread) {
       SaveWithKey(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, "stopped.csv");
   const QByteArray sweep = test::SweepOutput(SweepArguments(Panel().Settings()));
   const QList<QByteArray> sweepLines = sweep.split('\n');
-  const std::string after = WithPoint(SweepValueTexts("1.0", "1.5", 24, false)[done]) + ",";
+  const std::string after = WithDecimalPoint(SweepValueTexts("1.0", "1.5", 24, false)[done]) + ",";
   int kept = 0;
   while (kept < sweepLines.size() && !sweepLines[kept].startsWith(after.c_str())) ++kept;
   QByteArray prefix = sweepLines.mid(0, kept).join('\n') + '\n';
