@@ -1,14 +1,16 @@
 // The bifurcation window's sweep (Qt's offscreen platform, drawing its columns as they come)
 // against swaylab-sweep's with the same settings, on the same processors; and the engine alone
 // with the measures that the window computes for its lambda1 strip. Times are the real time;
-// the CPU time is the whole process's, every thread's.
+// the CPU time is the whole process's, every thread's. Then the time that Stop takes.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QThread>
 #include <QTimer>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -85,6 +87,22 @@ void BM_EngineWithMeasures(benchmark::State& state) {
   }
 }
 
+/// From Stop (Esc) to every thread of the computation ended, with both workers deep in values
+/// of 200,000,000 steps.
+void BM_StopLatency(benchmark::State& state) {
+  swaylab::TDiagramSettings settings = Settings();
+  settings.Texts[static_cast<std::size_t>(TParameterField::TotalSteps)] = "200000000";
+  for (auto _ : state) {
+    swaylab::TDiagramComputation computation(
+        std::make_unique<swaylab::TDiagramResults>(settings, 1024));
+    QThread::msleep(300);
+    const auto started = std::chrono::steady_clock::now();
+    computation.Stop();
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+  }
+}
+
 BENCHMARK(BM_WindowSweep)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
@@ -100,6 +118,7 @@ BENCHMARK(BM_EngineWithMeasures)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Repetitions(3);
+BENCHMARK(BM_StopLatency)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 }  // namespace
 
