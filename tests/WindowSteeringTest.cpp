@@ -294,7 +294,7 @@ TEST_F(Steering, PresetsFillTheTenFieldsFromTheMenu) {
     if (action->menu() != nullptr) presets = action->menu();
   }
   EXPECT_EQ(actions, (QStringList{"Save picture…", "Save section as CSV…", "Copy picture",
-                                  "Motion…", "Presets"}));
+                                  "Motion…", "Bifurcation diagram…", "Presets"}));
   ASSERT_NE(presets, nullptr);
   ASSERT_EQ(presets->actions().size(), 7);
   EXPECT_EQ(presets->actions()[0]->text(), "Period 1 (amplitude 0.9)");
