@@ -168,6 +168,18 @@ TEST_P(BifurcationBits, SavedRowsAndMeasuresAreSwaylabSweepsBytes) {
   ASSERT_NE(window_->Computation(), nullptr) << CloseErrorBox().toStdString();
   WaitForTheEnd();
   EXPECT_TRUE(window_->StatusText().startsWith("Done in")) << window_->StatusText().toStdString();
+  // A value whose run faults keeps its rows until the fault; the window says so, and the
+  // column's tooltip gives the error.
+  const int faulted = window_->Computation()->WithResults([](const TDiagramResults& results) {
+    int faulted = -1;
+    for (int k = 0; k < results.Done(); ++k)
+      if (!results.Summaries()[static_cast<std::size_t>(k)].Fault.empty()) faulted = k;
+    return faulted;
+  });
+  EXPECT_EQ(window_->StatusText().contains("ended at a fault"), faulted >= 0);
+  if (faulted >= 0) {
+    EXPECT_TRUE(window_->View()->ColumnText(faulted).contains("The run stopped at a fault: "));
+  }
 
   const TDiagramSettings settings = Panel().Settings();
   const QByteArray rows =
