@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <algorithm>
+#include <QTimer>
 #include <map>
 #include <optional>
 
@@ -34,6 +35,7 @@
 #include "TeeCanvas.h"
 #include "WindowDesign.h"
 #include "WindowSettings.h"
+#include "bifurcation/BifurcationWindow.h"
 #include "motion/MotionWindow.h"
 #include "platform/runtime/NumberText.h"
 #include "platform/runtime/OutputFile.h"
@@ -182,6 +184,8 @@ void TForm1::CreateActions() {
                  &TForm1::CopyPicture);
   addKeyedAction(QStringLiteral("Motion…"), QKeySequence(Qt::CTRL | Qt::Key_M),
                  &TForm1::ShowMotion);
+  addKeyedAction(QStringLiteral("Bifurcation diagram…"), QKeySequence(Qt::CTRL | Qt::Key_B),
+                 &TForm1::ShowBifurcation);
   QMenu* presets = plotMenu_->addMenu(QStringLiteral("&Presets"));
   for (std::size_t i = 0; i < kPresets.size(); ++i)
     presets->addAction(ToQString(PresetLabel(kPresets[i])), this, [this, i] { ApplyPreset(i); });
@@ -427,6 +431,29 @@ void TForm1::ShowMotion() {
     motion_ = std::make_unique<TMotionWindow>(*fields_);
   }
   motion_->Open();
+}
+
+void TForm1::ShowBifurcation() {
+  if (bifurcation_ == nullptr) {
+    TMainWindowLink link;
+    link.FieldText = [this](TParameterField field) {
+      return ParameterEdit(field)->text().toStdString();
+    };
+    link.SetFieldText = [this](TParameterField field, const std::string& text) {
+      ParameterEdit(field)->setText(QString::fromStdString(text));
+    };
+    // From the event loop: a run holds the thread until it ends.
+    link.RunAndRaise = [this] {
+      QTimer::singleShot(0, this, [this] {
+        window()->raise();
+        window()->activateWindow();
+        Button3Click();
+      });
+    };
+    // A window of its own, not a child: it stays independent of the main window's stacking.
+    bifurcation_ = std::make_unique<TBifurcationWindow>(std::move(link));
+  }
+  bifurcation_->Open();
 }
 
 void TForm1::ApplyPreset(std::size_t index) {

@@ -25,6 +25,7 @@ class QPushButton;
 namespace swaylab {
 
 class TFormRun;
+class TBifurcationWindow;
 class TMotionWindow;
 class TOutputFile;
 class TTeeCanvas;
@@ -60,6 +61,10 @@ class TForm1 final : public QWidget {
   void ShowMotion();
   /// The motion window once it has been opened (nullptr before).
   TMotionWindow* MotionWindow() const { return motion_.get(); }
+  /// Bifurcation diagram… (Ctrl+B): opens the bifurcation window, or brings it to the front.
+  void ShowBifurcation();
+  /// The bifurcation window once it has been opened (nullptr before).
+  TBifurcationWindow* BifurcationWindow() const { return bifurcation_.get(); }
   /// A preset: clears the plot, fills the ten fields with its texts and runs them.
   void ApplyPreset(std::size_t index);
   /// The context menu of the plot: the three actions above, Motion…, the presets, Continue and
@@ -164,6 +169,7 @@ class TForm1 final : public QWidget {
   TSavePathAsker askSavePath_;
   std::unique_ptr<TParameterSource> fields_;  // the fields' texts, for the motion window
   std::unique_ptr<TMotionWindow> motion_;
+  std::unique_ptr<TBifurcationWindow> bifurcation_;  // goes first: its threads end with it
 };
 
 }  // namespace swaylab

@@ -142,6 +142,7 @@ case "$command" in
     "$build/bench/swaylab_bench_run"
     QT_QPA_PLATFORM=offscreen "$build/bench/swaylab_bench_window"
     QT_QPA_PLATFORM=offscreen "$build/bench/swaylab_bench_motion"
+    "$build/bench/swaylab_bench_bifurcation"
     "$build/bench/swaylab_bench_sweep"
     bash "$root/bench/sweep_mpi_speedup.sh" "$build/sweep/swaylab-sweep"
     ;;

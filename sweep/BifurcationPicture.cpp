@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "NiceTicks.h"
+#include "platform/canvas/DiagramAxes.h"
 
 namespace swaylab {
 namespace {
@@ -15,38 +15,6 @@ namespace {
 // The plot area inside the picture: room for the tick labels, the axis names and the caption.
 constexpr int kLeft = 110, kRight = TBifurcationPicture::kWidth - 30;
 constexpr int kTop = 50, kBottom = TBifurcationPicture::kHeight - 80;
-
-QString TickText(double value, double step) {
-  char text[64];
-  if (step >= 1e15) {
-    // Huge values in exponent form, with as many digits as the step needs ("-7.5e+307").
-    const int digits = value == 0 ? 1
-                                  : static_cast<int>(std::floor(std::log10(std::fabs(value))) -
-                                                     std::floor(std::log10(step))) +
-                                        2;
-    std::snprintf(text, sizeof text, "%.*g", std::clamp(digits, 1, 17), value);
-  } else {
-    // As many decimals as the step needs.
-    const int decimals =
-        step > 0 ? std::clamp(static_cast<int>(std::ceil(-std::log10(step) - 1e-9)), 0, 12) : 0;
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  }
-  return QString::fromLatin1(text);
-}
-
-/// The step that decides the labels' digits: the distance of the first two ticks as drawn.
-double TickStep(const TTicks& ticks) {
-  return ticks.Values.size() > 1 ? ticks.Values[1] - ticks.Values[0] : ticks.Step;
-}
-
-/// The range shown for [low, high]: a single value or an empty range gets room around it.
-std::pair<double, double> ShownRange(double low, double high) {
-  if (!(low < high)) {
-    const double pad = std::max(std::fabs(low) * 0.05, 0.5);
-    return {std::max(low - pad, -DBL_MAX), std::min(high + pad, DBL_MAX)};
-  }
-  return {low, high};
-}
 
 }  // namespace
 
@@ -83,23 +51,15 @@ QImage TBifurcationPicture::Draw() const {
     low = std::max(low - margin, -DBL_MAX);
     high = std::min(high + margin, DBL_MAX);
   }
-  // Plain names, not structured bindings: the lambdas below capture them.
   const std::pair<double, double> yRange = ShownRange(low, high);
   const std::pair<double, double> xRange = ShownRange(from_, to_);
-  const double yLow = yRange.first, yHigh = yRange.second;
-  const double xLow = xRange.first, xHigh = xRange.second;
-  // Differences in halves: the same to the bit, and finite for a range as wide as doubles go.
-  const auto toX = [&](double x) {
-    return kLeft + (x / 2 - xLow / 2) / (xHigh / 2 - xLow / 2) * (kRight - kLeft);
-  };
-  const auto toY = [&](double y) {
-    return kBottom - (y / 2 - yLow / 2) / (yHigh / 2 - yLow / 2) * (kBottom - kTop);
-  };
+  const TDiagramScale scale{kLeft,        kTop,          kRight,       kBottom,
+                            xRange.first, xRange.second, yRange.first, yRange.second};
 
   // The points: one dark pixel each.
   const QRgb dark = qRgb(20, 20, 40);
   for (const auto& [x, y] : points_) {
-    const double px = std::floor(toX(x)), py = std::floor(toY(y));
+    const double px = std::floor(scale.ToX(x)), py = std::floor(scale.ToY(y));
     if (px >= kLeft && px <= kRight && py >= kTop && py <= kBottom)
       reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(py)))[static_cast<int>(px)] = dark;
   }
@@ -114,20 +74,8 @@ QImage TBifurcationPicture::Draw() const {
   painter.setFont(font);
   const QFontMetrics metrics(font);
 
-  const TTicks xTicks = NiceTicks(xLow, xHigh, 10);
-  for (const double tick : xTicks.Values) {
-    const int x = static_cast<int>(std::lround(toX(tick)));
-    painter.drawLine(x, kBottom, x, kBottom + 6);
-    const QString text = TickText(tick, TickStep(xTicks));
-    painter.drawText(x - metrics.horizontalAdvance(text) / 2, kBottom + 8 + metrics.ascent(), text);
-  }
-  const TTicks yTicks = NiceTicks(yLow, yHigh, 8);
-  for (const double tick : yTicks.Values) {
-    const int y = static_cast<int>(std::lround(toY(tick)));
-    painter.drawLine(kLeft - 6, y, kLeft, y);
-    const QString text = TickText(tick, TickStep(yTicks));
-    painter.drawText(kLeft - 10 - metrics.horizontalAdvance(text), y + metrics.ascent() / 2, text);
-  }
+  DrawTicksAcross(painter, scale, 10);
+  DrawTicksUp(painter, scale, 8);
 
   // The axis names and the caption.
   const QString across = QString::fromStdString(parameter_);

@@ -14,9 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/canvas/DiagramAxes.h"
 #include "platform/canvas/PngEncoding.h"
+#include "plot/NiceTicks.h"
 #include "sweep/BifurcationPicture.h"
-#include "sweep/NiceTicks.h"
 
 namespace swaylab {
 namespace {
@@ -138,6 +139,20 @@ TEST(NiceTicks, RoundValuesForAnOrdinaryRange) {
   ASSERT_EQ(ticks.Values.size(), 11u);
   EXPECT_DOUBLE_EQ(ticks.Values.front(), 1.0);
   EXPECT_DOUBLE_EQ(ticks.Values.back(), 1.5);
+}
+
+TEST(TickText, AsManyDecimalsAsTheStepNeeds) {
+  struct TCase {
+    double Value, Step;
+    const char* Text;
+  };
+  const TCase cases[] = {
+      {1.2, 0.1, "1.2"},   {0.75, 0.25, "0.75"},       {-0.25, 0.25, "-0.25"}, {7.5, 2.5, "7.5"},
+      {75, 25, "75"},      {0.15, 0.05, "0.15"},       {1.0, 0.5, "1.0"},      {3, 1, "3"},
+      {1250, 250, "1250"}, {0.0125, 0.0025, "0.0125"},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(TickText(c.Value, c.Step).toStdString(), c.Text) << c.Value << " by " << c.Step;
 }
 
 /// The tick marks hang below the plot frame, whose foot is 80 pixels above the picture's.

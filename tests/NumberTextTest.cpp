@@ -132,6 +132,8 @@ TEST_F(NumberText, FloatToStrUsesTheDecimalSeparator) {
   EXPECT_EQ(FloatToStr(-1.5L), "-1,5");
   EXPECT_EQ(FloatToStr(2.5e-10L), "2,5E-10");
   EXPECT_EQ(WithDecimalSeparator("0.6666666"), "0,6666666");
+  EXPECT_EQ(WithDecimalPoint("-1,5E-10"), "-1.5E-10");
+  EXPECT_EQ(WithDecimalPoint(FloatToStr(0.125L)), "0.125");
 }
 
 }  // namespace

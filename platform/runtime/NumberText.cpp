@@ -196,4 +196,11 @@ std::string WithDecimalSeparator(std::string_view text) {
   return result;
 }
 
+std::string WithDecimalPoint(std::string_view text) {
+  std::string result(text);
+  for (char& c : result)
+    if (c == gDecimalSeparator) c = '.';
+  return result;
+}
+
 }  // namespace swaylab

@@ -33,4 +33,8 @@ std::string FloatToStr(long double value);
 /// Replaces the '.' of a text written in program notation by the current decimal separator.
 std::string WithDecimalSeparator(std::string_view text);
 
+/// The other way: the current decimal separator of a text replaced by '.', as the CSV files
+/// write every number.
+std::string WithDecimalPoint(std::string_view text);
+
 }  // namespace swaylab

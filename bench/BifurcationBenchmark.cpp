@@ -1,0 +1,140 @@
+// The bifurcation window's sweep (Qt's offscreen platform, drawing its columns as they come)
+// against swaylab-sweep's with the same settings, on the same processors; and the engine alone
+// with the measures that the window computes for its lambda1 strip. Times are the real time;
+// the CPU time is the whole process's, every thread's. Then the time that Stop takes.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QThread>
+#include <QTimer>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "RatioReporter.h"
+#include "batch/ThreadedSweep.h"
+#include "bifurcation/BifurcationWindow.h"
+#include "bifurcation/DiagramComputation.h"
+#include "bifurcation/SettingsPanel.h"
+#include "platform/runtime/Processors.h"
+#include "platform/window/ProgramStart.h"
+#include "sweep/SweepTool.h"
+
+namespace {
+
+using swaylab::TParameterField;
+
+/// 16 amplitudes from 1.0 to 1.5, 2,000,000 steps each, every other field at its default.
+swaylab::TDiagramSettings Settings() {
+  swaylab::TDiagramSettings settings;
+  settings.From = "1.0";
+  settings.To = "1.5";
+  settings.Columns = 16;
+  settings.Texts = swaylab::DefaultFieldTexts();
+  settings.Texts[static_cast<std::size_t>(TParameterField::TotalSteps)] = "2000000";
+  return settings;
+}
+
+void BM_WindowSweep(benchmark::State& state) {
+  swaylab::TMainWindowLink link;
+  link.FieldText = [](TParameterField field) { return Settings().Texts[static_cast<int>(field)]; };
+  link.SetFieldText = [](TParameterField, const std::string&) {};
+  link.RunAndRaise = [] {};
+  swaylab::TBifurcationWindow window(link);
+  window.Open();
+  const swaylab::TDiagramSettings settings = Settings();
+  window.Panel()->SetSettings(settings);
+  QApplication::processEvents();
+  // The event loop as the program runs it: idle between the window's own timer ticks.
+  QEventLoop loop;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (!window.IsComputing()) loop.quit();
+  });
+  poll.start(33);
+  for (auto _ : state) {
+    window.Compute();
+    loop.exec();
+    window.Tick();
+  }
+}
+
+void BM_SweepTool(benchmark::State& state) {
+  std::vector<std::string> arguments = swaylab::SweepArguments(Settings());
+  arguments.insert(arguments.begin(), "swaylab-sweep");
+  arguments.push_back("--threads");
+  arguments.push_back(std::to_string(swaylab::UsableProcessorCount()));
+  std::vector<const char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+  for (auto _ : state) {
+    std::FILE* out = std::fopen("/dev/null", "w");
+    swaylab::TSweepTransport alone;
+    swaylab::RunSweepTool(static_cast<int>(argv.size()), argv.data(), out, stderr, alone);
+    std::fclose(out);
+  }
+}
+
+/// The engine's values with their measures, results taken in order and dropped.
+void BM_EngineWithMeasures(benchmark::State& state) {
+  const swaylab::TDiagramValues values(Settings());
+  for (auto _ : state) {
+    const auto engine = swaylab::StartDiagramEngine(values, false, swaylab::UsableProcessorCount());
+    for (int k = 0; k < values.Count(); ++k) benchmark::DoNotOptimize(engine->Next());
+  }
+}
+
+/// From Stop (Esc) to every thread of the computation ended, with both workers deep in values
+/// of 200,000,000 steps.
+void BM_StopLatency(benchmark::State& state) {
+  swaylab::TDiagramSettings settings = Settings();
+  settings.Texts[static_cast<std::size_t>(TParameterField::TotalSteps)] = "200000000";
+  for (auto _ : state) {
+    swaylab::TDiagramComputation computation(
+        std::make_unique<swaylab::TDiagramResults>(settings, 1024));
+    QThread::msleep(300);
+    const auto started = std::chrono::steady_clock::now();
+    computation.Stop();
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+  }
+}
+
+BENCHMARK(BM_WindowSweep)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Repetitions(3);
+BENCHMARK(BM_SweepTool)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Repetitions(3);
+BENCHMARK(BM_EngineWithMeasures)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Repetitions(3);
+BENCHMARK(BM_StopLatency)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  swaylab::PrepareWidgetProgram();
+  benchmark::Initialize(&argc, argv);
+  swaylab::TRatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatio("swaylab-sweep / the window's sweep", "BM_SweepTool", "BM_WindowSweep");
+  reporter.PrintCpuRatio("swaylab-sweep / the window's sweep", "BM_SweepTool", "BM_WindowSweep");
+  reporter.PrintRatio("the engine with measures / the window's sweep", "BM_EngineWithMeasures",
+                      "BM_WindowSweep");
+  reporter.PrintCpuRatio("the engine with measures / the window's sweep", "BM_EngineWithMeasures",
+                         "BM_WindowSweep");
+  benchmark::Shutdown();
+  return 0;
+}

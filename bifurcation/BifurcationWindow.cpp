@@ -1,0 +1,514 @@
+#include "BifurcationWindow.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <cmath>
+
+#include "DiagramComputation.h"
+#include "DiagramView.h"
+#include "SettingsPanel.h"
+#include "platform/canvas/PngEncoding.h"
+#include "platform/runtime/NumberText.h"
+#include "platform/runtime/OutputFile.h"
+#include "platform/window/ErrorBox.h"
+
+namespace swaylab {
+namespace {
+
+/// At most about thirty redraws a second: the workers are not to wait for the picture.
+constexpr int kTickMilliseconds = 33;
+
+/// "0:02:05".
+QString Duration(double seconds) {
+  const auto whole = static_cast<long long>(std::max(0.0, std::round(seconds)));
+  return QStringLiteral("%1:%2:%3")
+      .arg(whole / 3600)
+      .arg(whole / 60 % 60, 2, 10, QLatin1Char('0'))
+      .arg(whole % 60, 2, 10, QLatin1Char('0'));
+}
+
+/// A bound of a zoom as a text: the value rounded to the digits that one pixel of the diagram
+/// tells apart, in the current notation.
+std::string ZoomText(double value, double pixel) {
+  const int decimals =
+      pixel > 0 ? std::clamp(static_cast<int>(std::ceil(-std::log10(pixel))), 0, 14) : 14;
+  const double scale = std::pow(10.0, decimals);
+  const double rounded = std::round(value * scale) / scale;
+  return FloatToStr(std::isfinite(rounded) ? rounded : value);
+}
+
+}  // namespace
+
+TBifurcationWindow::TBifurcationWindow(TMainWindowLink mainWindow, QWidget* parent)
+    : QMainWindow(parent), mainWindow_(std::move(mainWindow)) {
+  setObjectName("Bifurcation");
+  // Closing the main window ends the program, whether this window is open or not.
+  setAttribute(Qt::WA_QuitOnClose, false);
+  lastSaveFolder_ = QDir::homePath();
+  askSavePath_ = [this](const QString& caption, const QString& proposed, const QString& filter,
+                        std::function<void(const QString&)> answer) {
+    auto* dialog = new QFileDialog(this, caption, proposed, filter);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    connect(dialog, &QFileDialog::fileSelected, this, answer);
+    dialog->open();
+  };
+
+  panel_ = new TSettingsPanel;
+  panel_->SetComputeAsked([this] { Compute(); });
+  auto* panelScroll = new QScrollArea;
+  panelScroll->setWidget(panel_);
+  panelScroll->setWidgetResizable(true);
+  panelScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  panelScroll->setMinimumWidth(panel_->sizeHint().width() + 24);
+  view_ = new TDiagramView;
+  view_->SetHint(
+      QStringLiteral("Press F5 or \"Compute\" to draw the diagram.\n\n"
+                     "Hover a column for its values, drag a box to zoom, "
+                     "Backspace to go back;\nclick a column to put its value "
+                     "into the main window, double-click to run it there."));
+  view_->SetPicked([this](int column, bool run) { PickColumn(column, run); });
+  view_->SetZoomed([this](double from, double to, std::optional<TVerticalRange> vertical) {
+    Zoom(from, to, vertical);
+  });
+  auto* sides = new QSplitter(Qt::Horizontal);
+  sides->addWidget(panelScroll);
+  sides->addWidget(view_);
+  sides->setStretchFactor(0, 0);
+  sides->setStretchFactor(1, 1);
+  sides->setCollapsible(1, false);
+  setCentralWidget(sides);
+
+  timer_ = new QTimer(this);
+  timer_->setInterval(kTickMilliseconds);
+  connect(timer_, &QTimer::timeout, this, &TBifurcationWindow::Tick);
+  CreateActions();
+  CreateStatusBar();
+
+  TDiagramSettings settings;
+  settings.From = WithDecimalSeparator("1.0");
+  settings.To = WithDecimalSeparator("1.5");
+  settings.Texts = DefaultFieldTexts();
+  panel_->SetSettings(settings);
+  resize(1180, 760);
+  UpdateActions();
+  UpdateTitle();
+}
+
+TBifurcationWindow::~TBifurcationWindow() {
+  // The threads end before the view and the results that they fill go.
+  if (computation_ != nullptr) computation_->Stop();
+}
+
+void TBifurcationWindow::CreateActions() {
+  auto* bar = addToolBar(QStringLiteral("Diagram"));
+  bar->setObjectName("DiagramToolBar");
+  bar->setMovable(false);
+  bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  const auto make = [this](QStyle::StandardPixmap icon, const QString& text, const QString& tip,
+                           const QList<QKeySequence>& keys, auto slot) {
+    auto* action = new QAction(style()->standardIcon(icon), text, this);
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    action->setToolTip(tip + (keys.isEmpty()
+                                  ? QString()
+                                  : " (" + keys.first().toString(QKeySequence::NativeText) + ")"));
+    action->setStatusTip(tip);
+    connect(action, &QAction::triggered, this, slot);
+    addAction(action);  // the keys work anywhere in the window
+    return action;
+  };
+  computeAction_ = make(
+      QStyle::SP_MediaPlay, QStringLiteral("Compute"),
+      QStringLiteral("Run every column's value and draw the diagram"),
+      {Qt::Key_F5, QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
+      [this] { Compute(); });
+  stopAction_ = make(QStyle::SP_MediaStop, QStringLiteral("Stop"),
+                     QStringLiteral("Stop the computation; the columns done stay"),
+                     {Qt::Key_Escape}, &TBifurcationWindow::Stop);
+  backAction_ = make(QStyle::SP_ArrowBack, QStringLiteral("Back"),
+                     QStringLiteral("Return to the range before the last zoom"),
+                     {Qt::Key_Backspace}, &TBifurcationWindow::Back);
+  QAction* take = make(QStyle::SP_BrowserReload, QStringLiteral("Take from main window"),
+                       QStringLiteral("Read the main window's fields into the run's texts"),
+                       {QKeySequence(Qt::CTRL | Qt::Key_T)}, [this] { TakeFromMainWindow(); });
+  QAction* savePicture = make(QStyle::SP_DialogSaveButton, QStringLiteral("Save picture…"),
+                              QStringLiteral("Save the diagram and the λ₁ strip as a PNG "
+                                             "picture at the window's size"),
+                              {QKeySequence(Qt::CTRL | Qt::Key_S)}, [this] { SavePicture(); });
+  QAction* saveDesign =
+      make(QStyle::SP_DialogSaveButton, QStringLiteral("Save picture at 1200 × 800…"),
+           QStringLiteral("Save the diagram as swaylab-sweep --png draws it: 1200 × 800, with "
+                          "a title and the fixed parameters"),
+           {}, [this] { SavePicture(true); });
+  QAction* saveRows =
+      make(QStyle::SP_FileIcon, QStringLiteral("Save rows…"),
+           QStringLiteral("Save the section rows of the columns done as CSV, as swaylab-sweep "
+                          "writes them"),
+           {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, &TBifurcationWindow::SaveRows);
+  QAction* saveMeasures =
+      make(QStyle::SP_FileDialogDetailedView, QStringLiteral("Save measures…"),
+           QStringLiteral("Save each column's λ₁, λ₂, period and verdict as CSV, as "
+                          "swaylab-sweep --measures writes them"),
+           {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M)}, &TBifurcationWindow::SaveMeasures);
+  QAction* copyCommand =
+      make(QStyle::SP_FileLinkIcon, QStringLiteral("Copy swaylab-sweep command"),
+           QStringLiteral("Copy the command that writes these rows in a terminal"), {}, [this] {
+             QString command = QStringLiteral("swaylab-sweep");
+             for (const std::string& argument : SweepArguments(panel_->Settings()))
+               command += ' ' + QString::fromStdString(argument);
+             QGuiApplication::clipboard()->setText(command);
+             statusBar()->showMessage(QStringLiteral("Copied: ") + command, 5000);
+           });
+  QAction* close = make(QStyle::SP_DialogCloseButton, QStringLiteral("Close"),
+                        QStringLiteral("Close this window; the computation stops"),
+                        {QKeySequence(Qt::CTRL | Qt::Key_W)}, &QWidget::close);
+  QAction* routeToChaos = make(
+      QStyle::SP_FileDialogContentsView, QStringLiteral("Route to chaos (amplitude 1.0 – 1.5)"),
+      QStringLiteral("The README's diagram: 800 amplitudes from 1.0 to 1.5, start "
+                     "(−1.5707963, 0), 6,000,000 steps of which 2,000,000 skipped, one "
+                     "point per crossing"),
+      {}, &TBifurcationWindow::ApplyRouteToChaos);
+
+  bar->addAction(computeAction_);
+  bar->addAction(stopAction_);
+  bar->addAction(backAction_);
+  bar->addSeparator();
+  bar->addAction(take);
+  bar->addSeparator();
+  bar->addAction(savePicture);
+  bar->addAction(saveRows);
+  bar->addAction(saveMeasures);
+
+  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+  file->addActions({savePicture, saveDesign, saveRows, saveMeasures});
+  file->addSeparator();
+  file->addAction(close);
+  QMenu* diagram = menuBar()->addMenu(QStringLiteral("&Diagram"));
+  diagram->addActions({computeAction_, stopAction_, backAction_});
+  diagram->addSeparator();
+  diagram->addActions({take, copyCommand});
+  QMenu* presets = menuBar()->addMenu(QStringLiteral("&Presets"));
+  presets->setToolTipsVisible(true);
+  presets->addAction(routeToChaos);
+}
+
+void TBifurcationWindow::CreateStatusBar() {
+  progress_ = new QProgressBar;
+  progress_->setObjectName("DiagramProgress");
+  progress_->setMaximumWidth(220);
+  progress_->setToolTip(QStringLiteral("The columns done"));
+  progress_->setRange(0, 1);
+  progress_->setValue(0);
+  timeLabel_ = new QLabel;
+  timeLabel_->setObjectName("TimeLabel");
+  timeLabel_->setToolTip(QStringLiteral("Columns done, time elapsed and time left"));
+  statusBar()->addPermanentWidget(timeLabel_);
+  statusBar()->addPermanentWidget(progress_);
+}
+
+void TBifurcationWindow::Open() {
+  if (isVisible()) {
+    raise();
+    activateWindow();
+    return;
+  }
+  show();
+  raise();
+  activateWindow();
+  TakeFromMainWindow();
+}
+
+bool TBifurcationWindow::IsComputing() const {
+  return computation_ != nullptr && !computation_->Ended();
+}
+
+void TBifurcationWindow::ShowSettingError(const ESettingError& error) {
+  statusBar()->showMessage(QStringLiteral("Nothing computed: a text does not convert"));
+  QMessageBox* box = OpenErrorBox(this, error.what());
+  // The text that does not convert has the focus once the box is gone, selected to be retyped.
+  panel_->FocusOn(error);
+  connect(box, &QMessageBox::finished, panel_, [this, error] { panel_->FocusOn(error); });
+}
+
+bool TBifurcationWindow::TakeFromMainWindow() {
+  TFieldTexts texts;
+  for (const auto& info : kParameterFields)
+    texts[static_cast<std::size_t>(info.Field)] = mainWindow_.FieldText(info.Field);
+  panel_->SetFieldTexts(texts);
+  try {
+    TDiagramSettings settings = panel_->Settings();
+    TDiagramValues values(settings);
+  } catch (const ESettingError& error) {
+    ShowSettingError(error);
+    return false;
+  }
+  statusBar()->showMessage(QStringLiteral("Took the main window's fields"), 3000);
+  return true;
+}
+
+bool TBifurcationWindow::Compute() {
+  TDiagramSettings settings = panel_->Settings();
+  settings.VerticalRange = vertical_;
+  std::unique_ptr<TDiagramResults> results;
+  try {
+    results = std::make_unique<TDiagramResults>(settings, view_->LevelsWanted());
+  } catch (const ESettingError& error) {
+    ShowSettingError(error);
+    return false;
+  }
+  if (computation_ != nullptr) {
+    view_->Show(nullptr);
+    computation_.reset();  // stops and joins a computation still going
+  }
+  computed_ = settings;
+  computation_ = std::make_unique<TDiagramComputation>(std::move(results), threads_);
+  view_->Show(computation_.get());
+  progress_->setRange(0, settings.Columns);
+  progress_->setValue(0);
+  reported_ = false;
+  statusBar()->showMessage(QStringLiteral("Computing…"));
+  timer_->start();
+  UpdateActions();
+  UpdateTitle();
+  return true;
+}
+
+void TBifurcationWindow::Stop() {
+  if (computation_ == nullptr) return;
+  computation_->Stop();  // also joins the threads of one that has ended
+  Tick();
+}
+
+void TBifurcationWindow::Tick() {
+  if (computation_ == nullptr) return;
+  view_->Refresh();
+  const int done = computation_->Done(), count = computation_->Count();
+  const double elapsed = computation_->Elapsed();
+  progress_->setValue(done);
+  QString text = QStringLiteral("%1 of %2 columns · %3 elapsed")
+                     .arg(QLocale().toString(done), QLocale().toString(count), Duration(elapsed));
+  if (!computation_->Ended() && done > 0)
+    text += QStringLiteral(" · %1 left").arg(Duration(elapsed / done * (count - done)));
+  timeLabel_->setText(text);
+  UpdateTitle();
+  if (!computation_->Ended() || reported_) return;
+  reported_ = true;
+  timer_->stop();
+  const int faults = computation_->WithResults([](const TDiagramResults& results) {
+    int faults = 0;
+    for (const TValueSummary& summary : results.Summaries()) faults += !summary.Fault.empty();
+    return faults;
+  });
+  QString message = computation_->Stopped()
+                        ? QStringLiteral("Stopped: %1 of %2 columns done").arg(done).arg(count)
+                        : QStringLiteral("Done in %1").arg(Duration(elapsed));
+  if (faults > 0)
+    message +=
+        QStringLiteral(" · %1 of them ended at a fault (hover a column for its error)").arg(faults);
+  statusBar()->showMessage(message);
+  UpdateActions();
+}
+
+void TBifurcationWindow::Zoom(double from, double to, std::optional<TVerticalRange> vertical) {
+  if (!computed_) return;
+  const TDiagramSettings before = panel_->Settings();
+  // One pixel of the diagram across, for the digits of the new bounds.
+  const double pixel = (to - from) / std::max(view_->Layout().Diagram.width(), 1);
+  std::string fromText = ZoomText(from, pixel), toText = ZoomText(to, pixel);
+  if (fromText == toText) {
+    fromText = FloatToStr(from);
+    toText = FloatToStr(to);
+  }
+  zooms_.push_back({computed_->From, computed_->To, computed_->VerticalRange});
+  // The range of the diagram shown is the one zoomed, whatever the inputs hold now.
+  panel_->SetRange(fromText, toText);
+  vertical_ = vertical ? vertical : computed_->VerticalRange;
+  if (!Compute()) {
+    zooms_.pop_back();
+    panel_->SetRange(before.From, before.To);
+  }
+  UpdateActions();
+}
+
+void TBifurcationWindow::Back() {
+  if (zooms_.empty()) {
+    statusBar()->showMessage(QStringLiteral("No zoom to go back from"), 3000);
+    return;
+  }
+  const TZoom zoom = zooms_.back();
+  zooms_.pop_back();
+  panel_->SetRange(zoom.From, zoom.To);
+  vertical_ = zoom.Vertical;
+  Compute();
+  UpdateActions();
+}
+
+void TBifurcationWindow::PickColumn(int column, bool run) {
+  if (computation_ == nullptr || !computed_) return;
+  const std::string text = computation_->WithResults(
+      [column](const TDiagramResults& results) { return results.Values().Text(column); });
+  // The column's run: its value, and the diagram's other texts.
+  QStringList changed;
+  for (const auto& info : kParameterFields) {
+    const std::string wanted = info.Field == computed_->Varied
+                                   ? text
+                                   : computed_->Texts[static_cast<std::size_t>(info.Field)];
+    if (mainWindow_.FieldText(info.Field) == wanted) continue;
+    mainWindow_.SetFieldText(info.Field, wanted);
+    if (info.Field != computed_->Varied) changed << QString::fromUtf8(SweepName(info.Field).data());
+  }
+  const TDiagramTexts texts = DiagramTexts(*computed_);
+  QString message = QStringLiteral("%1 = %2 put into the main window")
+                        .arg(texts.Across, QString::fromStdString(text));
+  if (!changed.isEmpty())
+    message += QStringLiteral(", with the diagram's %1").arg(changed.join(QStringLiteral(", ")));
+  statusBar()->showMessage(message, 8000);
+  if (run) mainWindow_.RunAndRaise();
+}
+
+void TBifurcationWindow::ApplyRouteToChaos() {
+  using F = TParameterField;
+  TDiagramSettings settings;
+  settings.Varied = F::ForceAmplitude;
+  settings.From = WithDecimalSeparator("1.0");
+  settings.To = WithDecimalSeparator("1.5");
+  settings.Columns = 800;
+  settings.Texts = DefaultFieldTexts();
+  const auto set = [&](F field, std::string_view text) {
+    settings.Texts[static_cast<std::size_t>(field)] = WithDecimalSeparator(text);
+  };
+  set(F::ThetaStart, "-1.5707963");
+  set(F::OmegaStart, "0");
+  set(F::TotalSteps, "6000000");
+  set(F::SkippedSteps, "2000000");
+  settings.PerCrossing = true;
+  panel_->SetSettings(settings);
+  vertical_.reset();
+  statusBar()->showMessage(
+      QStringLiteral("Route to chaos: press F5 to compute (about 4 minutes on two cores)"));
+}
+
+void TBifurcationWindow::SaveFile(const QString& caption, const QString& name,
+                                  const QString& filter,
+                                  std::function<std::string(TOutputFile&)> write) {
+  askSavePath_(caption, QDir(lastSaveFolder_).filePath(name), filter,
+               [this, write](const QString& path) {
+                 if (path.isEmpty()) return;
+                 lastSaveFolder_ = QFileInfo(path).absolutePath();
+                 TOutputFile file(QFile::encodeName(path).toStdString());
+                 std::string error;
+                 if (!file.Open())
+                   error = file.Error();
+                 else if (error = write(file); error.empty() && !file.Commit())
+                   error = file.Error();
+                 if (error.empty()) {
+                   statusBar()->showMessage(QStringLiteral("Saved %1").arg(path), 5000);
+                   return;
+                 }
+                 OpenErrorBox(this, "Cannot save '" + path.toStdString() + "': " + error);
+               });
+}
+
+void TBifurcationWindow::SavePicture(bool designSize) {
+  // The picture as it is when asked, while the computation goes on.
+  const QImage picture =
+      designSize
+          ? computation_ != nullptr
+                ? computation_->WithResults([](const TDiagramResults& results) {
+                    return DiagramPicture(QSize(1200, 800), 1, DiagramFont(), &results, true);
+                  })
+                : DiagramPicture(QSize(1200, 800), 1, DiagramFont(), nullptr, true)
+          : view_->Picture();
+  SaveFile(QStringLiteral("Save picture"), QStringLiteral("bifurcation.png"),
+           QStringLiteral("PNG pictures (*.png)"), [picture](TOutputFile& file) {
+             return file.Write(PngBytes(picture)) ? std::string() : file.Error();
+           });
+}
+
+void TBifurcationWindow::SaveRows() {
+  if (computation_ == nullptr) {
+    statusBar()->showMessage(QStringLiteral("No rows yet: compute the diagram first (F5)"), 5000);
+    return;
+  }
+  const TDiagramComputation* computation = computation_.get();
+  SaveFile(QStringLiteral("Save rows"), QStringLiteral("bifurcation.csv"),
+           QStringLiteral("CSV files (*.csv)"), [this, computation](TOutputFile& file) {
+             // A computation started while the dialog was open has other rows.
+             if (computation != computation_.get())
+               return std::string("the diagram was computed again meanwhile");
+             return computation->WithResults([&](const TDiagramResults& results) {
+               if (results.WriteRowsCsv([&](const std::string& text) { return file.Write(text); }))
+                 return std::string();
+               return results.RowsError().empty() ? file.Error() : results.RowsError();
+             });
+           });
+}
+
+void TBifurcationWindow::SaveMeasures() {
+  if (computation_ == nullptr) {
+    statusBar()->showMessage(QStringLiteral("No measures yet: compute the diagram first (F5)"),
+                             5000);
+    return;
+  }
+  const TDiagramComputation* computation = computation_.get();
+  SaveFile(QStringLiteral("Save measures"), QStringLiteral("bifurcation-measures.csv"),
+           QStringLiteral("CSV files (*.csv)"), [this, computation](TOutputFile& file) {
+             if (computation != computation_.get())
+               return std::string("the diagram was computed again meanwhile");
+             const std::string text = computation->WithResults(
+                 [](const TDiagramResults& results) { return results.MeasuresCsv(); });
+             return file.Write(text) ? std::string() : file.Error();
+           });
+}
+
+void TBifurcationWindow::UpdateActions() {
+  const bool computing = IsComputing();
+  computeAction_->setEnabled(!computing);
+  stopAction_->setEnabled(computing);
+  backAction_->setEnabled(!zooms_.empty());
+}
+
+void TBifurcationWindow::UpdateTitle() {
+  QString title = QStringLiteral("Bifurcation diagram");
+  if (computed_) {
+    title += QStringLiteral(": %1 from %2 to %3")
+                 .arg(DiagramTexts(*computed_).Across, QString::fromStdString(computed_->From),
+                      QString::fromStdString(computed_->To));
+  }
+  // The progress, seen in the task bar too.
+  if (IsComputing())
+    title += QStringLiteral(" (%1 %)").arg(100 * computation_->Done() / computation_->Count());
+  else if (computation_ != nullptr && computation_->Stopped())
+    title += QStringLiteral(" (stopped)");
+  if (title != windowTitle()) setWindowTitle(title);
+}
+
+QString TBifurcationWindow::StatusText() const { return statusBar()->currentMessage(); }
+
+void TBifurcationWindow::closeEvent(QCloseEvent* event) {
+  // Closing stops the computation and waits for its threads; the columns done stay.
+  Stop();
+  QMainWindow::closeEvent(event);
+}
+
+}  // namespace swaylab
