@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 #include "platform/runtime/FloatEnvironment.h"
@@ -10,6 +11,7 @@
 #include "platform/runtime/NumberText.h"
 #include "platform/runtime/X87Math.h"
 #include "sim/CrossingFilter.h"
+#include "sim/RunGroup.h"
 #include "sim/RunPendulum.h"
 
 namespace swaylab {
@@ -25,6 +27,15 @@ class TRowKeeper final : public TRunObserver {
 
  private:
   TSectionRowStore& rows_;
+};
+
+/// One value of a group: where its rows go, and its measurer.
+struct TGroupValue {
+  TGroupValue(TValueResult& result, bool perCrossing)
+      : Keeper(result.Rows), Selection(perCrossing, Keeper) {}
+  TRowKeeper Keeper;
+  TRowSelection Selection;
+  std::optional<TRunMeasurer> Measurer;
 };
 
 }  // namespace
@@ -81,6 +92,39 @@ TValueResult RunValue(const TFieldTexts& texts, const TValueOptions& options,
   selection.Finish();
   if (measurer) result.Measures = measurer->Result();
   return result;
+}
+
+std::vector<TValueResult> RunValues(std::span<const TFieldTexts> values,
+                                    const TValueOptions& options, std::stop_token stop) {
+  std::vector<TValueResult> results(values.size());
+  // The runs point at their values' keepers, selections and measurers, which stay in place.
+  std::vector<std::unique_ptr<TGroupValue>> groupValues;
+  std::vector<TGroupRun> runs;
+  std::vector<std::size_t> runValue;  // the value of each run
+  for (std::size_t v = 0; v < values.size(); ++v) {
+    TRunParameters params;
+    try {
+      params = ReadRunParameters(values[v]);
+    } catch (const ERuntimeError& error) {
+      results[v].Fault = error.what();
+      continue;
+    }
+    TGroupValue& value =
+        *groupValues.emplace_back(std::make_unique<TGroupValue>(results[v], options.PerCrossing));
+    if (options.Measure) value.Measurer.emplace(params);
+    runs.push_back(
+        {params, &value.Selection.Observer(), value.Measurer ? &*value.Measurer : nullptr});
+    runValue.push_back(v);
+  }
+  const std::vector<TGroupRunEnd> ends = RunGroup(runs, options.Section, stop);
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    TGroupValue& value = *groupValues[r];
+    TValueResult& result = results[runValue[r]];
+    value.Selection.Finish();
+    result.Fault = ends[r].Fault;
+    if (value.Measurer) result.Measures = value.Measurer->Result();
+  }
+  return results;
 }
 
 }  // namespace swaylab

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <stop_token>
 #include <string>
 #include <vector>
@@ -63,9 +64,6 @@ struct TValueResult {
   std::optional<TRunMeasures> Measures;
 };
 
-/// Runs one value: the ten field texts read exactly as the window reads them, on this thread
-/// alone (a sweep keeps the processors busy with values). A stop request ends it early with
-/// the rows it has.
 /// How each value of a sweep runs.
 struct TValueOptions {
   bool PerCrossing = false;  // one row per crossing of the section
@@ -73,7 +71,17 @@ struct TValueOptions {
   bool Measure = false;  // the run's measures too
 };
 
+/// Runs one value: the ten field texts read exactly as the window reads them, on this thread
+/// alone (a sweep keeps the processors busy with values). A stop request ends it early with
+/// the rows it has.
 TValueResult RunValue(const TFieldTexts& texts, const TValueOptions& options,
                       std::stop_token stop = {});
+
+/// Runs several values together on this thread, in lockstep (RunGroup), each giving exactly
+/// the result that RunValue gives it: its rows, its fault and its measures. A value whose texts
+/// do not convert has that error as its fault and no measures. A stop request ends the values
+/// still running within a few thousand steps, with the rows they have.
+std::vector<TValueResult> RunValues(std::span<const TFieldTexts> values,
+                                    const TValueOptions& options, std::stop_token stop = {});
 
 }  // namespace swaylab
