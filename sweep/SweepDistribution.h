@@ -28,7 +28,11 @@ class TSweepDistribution {
   void RequestStop() { pool_->RequestStop(); }
 
  private:
-  TValueResult RunOne(int k, std::stop_token stop) const;
+  /// The texts of value k: the fixed parameters' and the varied one's.
+  TFieldTexts Texts(int k) const;
+  TValueOptions ValueOptions() const;
+  /// This rank's i-th value.
+  int ValueOf(std::size_t i) const;
 
   const TSweepOptions& options_;
   const TSweepRange& range_;

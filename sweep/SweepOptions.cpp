@@ -37,6 +37,9 @@ const TToolDescription& SweepToolDescription() {
        {"--count", "K", "the number of values"},
        {"--threads", "N",
         "run N values at once, 1 to 1024 (default: every processor\nthis process may use)"},
+       {"--width", "K",
+        "advance up to K values together on each thread, so that the\nsine unit overlaps their "
+        "steps, 1 to 16 (default 16); 1 runs\neach value alone; the rows are the same"},
        {"--output", "FILE",
         "write the rows to FILE instead of standard output (needed\nunder mpirun or srun)"},
        {"--per-crossing", "",
@@ -77,7 +80,7 @@ std::optional<std::string> ParseSweepOptions(int argc, const char* const* argv, 
   }
   const auto from = command.Option("--from"), to = command.Option("--to");
   const auto countText = command.Option("--count"), threadsText = command.Option("--threads");
-  const auto plotText = command.Option("--plot");
+  const auto plotText = command.Option("--plot"), widthText = command.Option("--width");
   o.PicturePath = command.Option("--png");
   o.OutputPath = command.Option("--output");
   o.MetadataPath = command.Option("--metadata");
@@ -101,6 +104,13 @@ std::optional<std::string> ParseSweepOptions(int argc, const char* const* argv, 
       return "the threads must be a whole number from 1 to " + std::to_string(kMostThreads) +
              ", not '" + *threadsText + "'";
     o.Threads = *threads;
+  }
+  if (widthText) {
+    const auto width = PositiveCount(*widthText);
+    if (!width || *width > kMaxGroupWidth)
+      return "the width must be a whole number from 1 to " + std::to_string(kMaxGroupWidth) +
+             ", not '" + *widthText + "'";
+    o.Width = *width;
   }
   if (plotText && *plotText != "omega" && *plotText != "theta")
     return "--plot takes omega or theta, not '" + *plotText + "'";
