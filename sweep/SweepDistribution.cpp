@@ -41,7 +41,8 @@ TFieldTexts TSweepDistribution::Texts(int k) const {
 
 TValueOptions TSweepDistribution::ValueOptions() const {
   return {.PerCrossing = options_.PerCrossing,
-          .Section = options_.Section};
+          .Section = options_.Section,
+          .Measure = options_.MeasuresPath.has_value()};
 }
 
 std::optional<TValueResult> TSweepDistribution::Next(int k, std::stop_token interrupt) {

@@ -23,6 +23,7 @@ struct TSweepOptions {
   std::optional<std::string> PicturePath;
   std::optional<std::string> OutputPath;
   std::optional<std::string> MetadataPath;
+  std::optional<std::string> MeasuresPath;  // each value's Lyapunov exponents, period, verdict
   TSectionKind Section = TSectionKind::Cosine;
   bool Help = false;
 };
