@@ -36,6 +36,17 @@ void BM_DefaultRunOneThread(benchmark::State& state) {
   }
 }
 
+/// The default run as `swaylab-section --measures` makes it: the tangent vectors ride along.
+void BM_DefaultRunMeasured(benchmark::State& state) {
+  for (auto _ : state) {
+    swaylab::TCountingObserver observer;
+    const swaylab::TRunParameters params = swaylab::DefaultParameters();
+    swaylab::TRunMeasurer measurer(params);
+    swaylab::RunPendulum(params, observer, {}, {.Measurer = &measurer});
+    benchmark::DoNotOptimize(measurer.Result());
+  }
+}
+
 /// The stepper's dependent chain with a constant drive: what no second thread can shorten.
 void BM_SineChain(benchmark::State& state) {
   for (auto _ : state) {
@@ -82,6 +93,7 @@ void BM_BareTrigLoop(benchmark::State& state) {
 }
 
 BENCHMARK(BM_DefaultRun)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(3);
+BENCHMARK(BM_DefaultRunMeasured)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(3);
 BENCHMARK(BM_DefaultRunOneThread)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(3);
 BENCHMARK(BM_SineChain)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(3);
 BENCHMARK(BM_CosineOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(3);
@@ -95,6 +107,10 @@ int main(int argc, char** argv) {
   swaylab::TRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintRatio("default run / fsin chain", "BM_DefaultRun", "BM_SineChain");
+  reporter.PrintRatio("default run with measures / without", "BM_DefaultRunMeasured",
+                      "BM_DefaultRun");
+  reporter.PrintCpuRatio("default run with measures / without, CPU time", "BM_DefaultRunMeasured",
+                         "BM_DefaultRun");
   reporter.PrintRatio("default run / fcos-only loop", "BM_DefaultRun", "BM_CosineOnly");
   reporter.PrintRatio("default run / its one-thread loop", "BM_DefaultRun",
                       "BM_DefaultRunOneThread");

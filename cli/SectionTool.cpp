@@ -16,10 +16,12 @@
 #include "platform/runtime/FloatFaults.h"
 #include "platform/runtime/Interruption.h"
 #include "platform/runtime/NumberText.h"
+#include "platform/runtime/OutputFile.h"
 #include "platform/runtime/ProgramVersion.h"
 #include "plot/PlotFrame.h"
 #include "plot/RunPicture.h"
 #include "sim/CrossingFilter.h"
+#include "sim/RunMeasures.h"
 #include "sim/RunPendulum.h"
 #include "sim/SectionRows.h"
 
@@ -47,6 +49,9 @@ const TToolDescription& Description() {
         "cosine (default): the steps whose drive cosine matches the\n"
         "position's; phase: the first step of each drive period whose\n"
         "phase has passed the position"},
+       {"--measures", "FILE",
+        "also measure the run: its Lyapunov exponents, period, rotation\n"
+        "and verdict, as one CSV row in FILE"},
        {"--metadata", "FILE",
         "write a JSON record of the fields, the options and the\ncommand that makes the same "
         "rows"}},
@@ -165,6 +170,13 @@ int RunSectionTool(int argc, const char* const* argv, std::FILE* out, std::FILE*
       return kExitUsage;
     }
   }
+  const std::optional<std::string> measuresPath = command.Option("--measures");
+  if (measuresPath) {
+    if (const auto problem = rowsOut.PathProblem("measures", *measuresPath)) {
+      ReportError(err, kName, *problem);
+      return kExitUsage;
+    }
+  }
   const std::optional<std::string> picturePath = command.Option("--png");
   if (picturePath) {
     if (const auto problem = rowsOut.PicturePathProblem(*picturePath)) {
@@ -184,6 +196,16 @@ int RunSectionTool(int argc, const char* const* argv, std::FILE* out, std::FILE*
     if (!pictureFile->Open(err)) status = kExitFailed;
   }
   TRunPicture* picture = image ? &image->Picture() : nullptr;
+  std::optional<TOutputFile> measuresFile;
+  std::optional<TRunMeasurer> measurer;
+  if (measuresPath) {
+    measuresFile.emplace(*measuresPath);
+    if (!measuresFile->Open()) {
+      ReportError(err, kName,
+                  "cannot write the measures '" + *measuresPath + "': " + measuresFile->Error());
+      status = kExitFailed;
+    }
+  }
 
   const TFieldTexts texts = command.FieldTexts();
   rowsOut.Write(SectionCsvHeader());
@@ -192,6 +214,7 @@ int RunSectionTool(int argc, const char* const* argv, std::FILE* out, std::FILE*
   TProgressLine progress(err);
   try {
     const TRunParameters params = ReadRunParameters(texts);
+    if (measuresPath) runOptions.Measurer = &measurer.emplace(params);
     TSectionTap tap(picture, params.PixelSize, progress, selection.Observer());
     if (picture != nullptr) picture->DrawAxes(params.VerticalScale);
     // SIGINT or SIGTERM stops the run where it is: the rows and the picture until then stay.
@@ -216,6 +239,16 @@ int RunSectionTool(int argc, const char* const* argv, std::FILE* out, std::FILE*
   // The picture shows what was drawn, up to a fault if there was one.
   if (pictureFile && pictureFile->IsOpen() && !pictureFile->Commit(image->Image(), err))
     status = kExitFailed;
+  // The measures of the steps made: of the whole run, or up to its fault or stop.
+  if (measuresFile && measuresFile->IsOpen()) {
+    std::string text = MeasuresCsvHeader();
+    if (measurer) AppendMeasuresRow(text, measurer->Result());
+    if (!measuresFile->Commit(text)) {
+      ReportError(err, kName,
+                  "cannot write the measures '" + *measuresPath + "': " + measuresFile->Error());
+      status = kExitFailed;
+    }
+  }
   if (metadataPath &&
       !WriteMetadataFile(*metadataPath, Record(texts, command, runOptions), err, kName))
     status = kExitFailed;

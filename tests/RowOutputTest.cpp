@@ -2,6 +2,7 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -118,6 +119,46 @@ TEST(RowOutput, TheSweepStopsOnceItsRowsCannotBeWritten) {
                           "--skip", "0", "--threads", "1", "--output", "/dev/full"});
   EXPECT_EQ(r.Status, 1);
   EXPECT_NE(r.Err.find("No space left on device"), std::string::npos) << r.Err;
+}
+
+/// The measures go to their own file; the rows stay as they are without them, and a file that
+/// cannot take the measures is told with the reason, after all the rows.
+TEST(RowOutput, MeasuresGoToTheirOwnFileAndLoseNoRows) {
+  const std::vector<std::string> run = {"--steps", "300000", "--skip", "100000"};
+  const TToolResult plain = test::RunToolEntry(RunSectionTool, "swaylab-section", run);
+  QTemporaryDir dir;
+  const std::string folder = dir.path().toStdString();
+  struct TCase {
+    std::string Path;
+    int Status;
+    const char* Message;
+  };
+  const TCase cases[] = {
+      {folder + "/measures.csv", 0, ""},
+      {"/dev/full", 1, "cannot write the measures '/dev/full': No space left on device"},
+      {folder + "/no/measures.csv", 1, "No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = run;
+    args.insert(args.end(), {"--measures", c.Path});
+    const TToolResult r = test::RunToolEntry(RunSectionTool, "swaylab-section", args);
+    EXPECT_EQ(r.Status, c.Status) << c.Path << r.Err;
+    EXPECT_EQ(r.Out, plain.Out) << c.Path;
+    EXPECT_NE(r.Err.find(c.Message), std::string::npos) << c.Path << r.Err;
+  }
+  const std::string measures = ReadFile(folder + "/measures.csv");
+  EXPECT_EQ(measures.substr(0, measures.find('\n')),
+            "lambda1,lambda1_error,lambda2,sum_check,period,rotation,verdict");
+  EXPECT_EQ(std::count(measures.begin(), measures.end(), '\n'), 2);
+  // The rows' own file is refused before the run.
+  const TToolResult same =
+      test::RunToolEntry(RunSectionTool, "swaylab-section",
+                         {"--output", folder + "/x.csv", "--measures", folder + "/x.csv"});
+  EXPECT_EQ(same.Status, 2);
+  EXPECT_NE(
+      same.Err.find("the measures '" + folder + "/x.csv' is the file the rows are written to"),
+      std::string::npos)
+      << same.Err;
 }
 
 }  // namespace
