@@ -94,8 +94,8 @@ TValueResult RunValue(const TFieldTexts& texts, const TValueOptions& options,
   return result;
 }
 
-std::vector<TValueResult> RunValues(std::span<const TFieldTexts> values,
-                                    const TValueOptions& options, std::stop_token stop) {
+void RunValues(std::span<const TFieldTexts> values, const TValueOptions& options,
+               std::stop_token stop, const TValueDelivery& deliver) {
   std::vector<TValueResult> results(values.size());
   // The runs point at their values' keepers, selections and measurers, which stay in place.
   std::vector<std::unique_ptr<TGroupValue>> groupValues;
@@ -107,6 +107,7 @@ std::vector<TValueResult> RunValues(std::span<const TFieldTexts> values,
       params = ReadRunParameters(values[v]);
     } catch (const ERuntimeError& error) {
       results[v].Fault = error.what();
+      deliver(v, std::move(results[v]));
       continue;
     }
     TGroupValue& value =
@@ -116,14 +117,21 @@ std::vector<TValueResult> RunValues(std::span<const TFieldTexts> values,
         {params, &value.Selection.Observer(), value.Measurer ? &*value.Measurer : nullptr});
     runValue.push_back(v);
   }
-  const std::vector<TGroupRunEnd> ends = RunGroup(runs, options.Section, stop);
-  for (std::size_t r = 0; r < runs.size(); ++r) {
+  RunGroup(runs, options.Section, stop, [&](std::size_t r, const TGroupRunEnd& end) {
     TGroupValue& value = *groupValues[r];
     TValueResult& result = results[runValue[r]];
     value.Selection.Finish();
-    result.Fault = ends[r].Fault;
+    result.Fault = end.Fault;
     if (value.Measurer) result.Measures = value.Measurer->Result();
-  }
+    deliver(runValue[r], std::move(result));
+  });
+}
+
+std::vector<TValueResult> RunValues(std::span<const TFieldTexts> values,
+                                    const TValueOptions& options, std::stop_token stop) {
+  std::vector<TValueResult> results(values.size());
+  RunValues(values, options, stop,
+            [&](std::size_t value, TValueResult&& result) { results[value] = std::move(result); });
   return results;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <span>
 #include <stop_token>
@@ -77,10 +78,18 @@ struct TValueOptions {
 TValueResult RunValue(const TFieldTexts& texts, const TValueOptions& options,
                       std::stop_token stop = {});
 
+/// Takes the result of the value with this index.
+using TValueDelivery = std::function<void(std::size_t value, TValueResult&& result)>;
+
 /// Runs several values together on this thread, in lockstep (RunGroup), each giving exactly
 /// the result that RunValue gives it: its rows, its fault and its measures. A value whose texts
-/// do not convert has that error as its fault and no measures. A stop request ends the values
-/// still running within a few thousand steps, with the rows they have.
+/// do not convert has that error as its fault and no measures. Each result is delivered as soon
+/// as its run ends, so that a short value need not wait for a long one. A stop request ends the
+/// values still running within a few thousand steps, with the rows they have.
+void RunValues(std::span<const TFieldTexts> values, const TValueOptions& options,
+               std::stop_token stop, const TValueDelivery& deliver);
+
+/// The same, with every result at the end, in the order of the values.
 std::vector<TValueResult> RunValues(std::span<const TFieldTexts> values,
                                     const TValueOptions& options, std::stop_token stop = {});
 

@@ -22,10 +22,9 @@ std::size_t GroupSize(std::size_t count, int threads, int width) {
 
 TThreadedSweep::TThreadedSweep(std::size_t count, int threads, TRunOne run)
     : TThreadedSweep(count, threads, 1,
-                     [run = std::move(run)](std::size_t first, std::size_t, std::stop_token stop) {
-                       std::vector<TValueResult> results;
-                       results.push_back(run(first, stop));
-                       return results;
+                     [run = std::move(run)](std::size_t first, std::size_t, std::stop_token stop,
+                                            const TValueDelivery& deliver) {
+                       deliver(first, run(first, stop));
                      }) {}
 
 TThreadedSweep::TThreadedSweep(std::size_t count, int threads, int width, TRunGroup run)
@@ -57,14 +56,24 @@ void TThreadedSweep::RequestStop() {
   for (std::jthread& worker : workers_) worker.request_stop();
 }
 
-std::vector<TValueResult> TThreadedSweep::RunGuarded(std::size_t first, std::size_t count,
-                                                     std::stop_token stop) {
+void TThreadedSweep::Store(std::size_t value, TValueResult&& result) {
+  {
+    const std::lock_guard lock(mutex_);
+    results_[value - nextToHand_] = std::move(result);
+  }
+  changed_.notify_all();
+}
+
+void TThreadedSweep::RunGuarded(std::size_t first, std::size_t count, std::stop_token stop) {
+  std::vector<bool> delivered(count);
   std::string fault;
   try {
-    std::vector<TValueResult> results = run_(first, count, stop);
-    if (results.size() == count) return results;
-    fault = "a group of values gave " + std::to_string(results.size()) + " results for " +
-            std::to_string(count);
+    run_(first, count, stop, [&](std::size_t value, TValueResult&& result) {
+      if (value < first || value >= first + count || delivered[value - first]) return;
+      delivered[value - first] = true;
+      Store(value, std::move(result));
+    });
+    fault = "the value gave no result";
   } catch (const std::exception& error) {
     // Out of memory, a thread that could not start, ...: the values' fault, not the end of
     // the program.
@@ -72,9 +81,12 @@ std::vector<TValueResult> TThreadedSweep::RunGuarded(std::size_t first, std::siz
   } catch (...) {
     fault = "an unknown error";
   }
-  std::vector<TValueResult> results(count);
-  for (TValueResult& result : results) result.Fault = fault;
-  return results;
+  for (std::size_t k = 0; k < count; ++k) {
+    if (delivered[k]) continue;
+    TValueResult result;
+    result.Fault = fault;
+    Store(first + k, std::move(result));
+  }
 }
 
 void TThreadedSweep::Work(std::stop_token stop) {
@@ -91,13 +103,7 @@ void TThreadedSweep::Work(std::stop_token stop) {
       nextToStart_ += count;
       if (results_.size() < nextToStart_ - nextToHand_) results_.resize(nextToStart_ - nextToHand_);
     }
-    std::vector<TValueResult> results = RunGuarded(first, count, stop);
-    {
-      const std::lock_guard lock(mutex_);
-      for (std::size_t k = 0; k < count; ++k)
-        results_[first + k - nextToHand_] = std::move(results[k]);
-    }
-    changed_.notify_all();
+    RunGuarded(first, count, stop);
   }
 }
 

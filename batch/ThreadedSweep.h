@@ -26,9 +26,10 @@ class TThreadedSweep {
  public:
   /// Runs one value; the token asks a long value to stop early (when the sweep is destroyed).
   using TRunOne = std::function<TValueResult(std::size_t value, std::stop_token stop)>;
-  /// Runs the values first .. first + count - 1 together; a result for each, in their order.
-  using TRunGroup = std::function<std::vector<TValueResult>(std::size_t first, std::size_t count,
-                                                            std::stop_token stop)>;
+  /// Runs the values first .. first + count - 1 together and delivers the result of each (by
+  /// its index among all the values) as soon as it is ready.
+  using TRunGroup = std::function<void(std::size_t first, std::size_t count, std::stop_token stop,
+                                       const TValueDelivery& deliver)>;
 
   /// One value at a time.
   TThreadedSweep(std::size_t count, int threads, TRunOne run);
@@ -48,7 +49,8 @@ class TThreadedSweep {
 
  private:
   void Work(std::stop_token stop);
-  std::vector<TValueResult> RunGuarded(std::size_t first, std::size_t count, std::stop_token stop);
+  void RunGuarded(std::size_t first, std::size_t count, std::stop_token stop);
+  void Store(std::size_t value, TValueResult&& result);
 
   const std::size_t count_;
   const std::size_t groupSize_;

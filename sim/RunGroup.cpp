@@ -81,15 +81,20 @@ inline void StepLane(TLane& lane, double phase, long double driveCosine) {
 /// The runs of one group in flight.
 class TLockstepGroup {
  public:
+  /// The runs of `runs` are those from `firstRun` on of the caller's, for `ended`.
   TLockstepGroup(std::span<const TGroupRun> runs, std::span<TGroupRunEnd> ends,
-                 TSectionKind section, std::stop_token stop)
-      : ends_(ends), stop_(std::move(stop)), section_(section) {
+                 std::size_t firstRun, TSectionKind section, std::stop_token stop,
+                 const TGroupRunEnded& ended)
+      : ends_(ends), firstRun_(firstRun), ended_(ended), stop_(std::move(stop)), section_(section) {
     lanes_.reserve(runs.size());
     drives_.reserve(runs.size());
     tests_.reserve(runs.size());
     for (std::size_t r = 0; r < runs.size(); ++r) {
       const TRunParameters& params = runs[r].Parameters;
-      if (params.TotalSteps < 0) continue;  // no step: completed as it is
+      if (params.TotalSteps < 0) {  // no step: completed as it is
+        if (ended_) ended_(firstRun_ + r, ends_[r]);
+        continue;
+      }
       TLane& lane =
           lanes_.emplace_back(runs[r], static_cast<int>(r), section == TSectionKind::Phase);
       lane.Drive = FindOrAdd(drives_, params);
@@ -126,6 +131,8 @@ class TLockstepGroup {
   void PlanNextEvent();
 
   std::span<TGroupRunEnd> ends_;
+  std::size_t firstRun_;
+  const TGroupRunEnded& ended_;
   std::stop_token stop_;
   TSectionKind section_;
   std::vector<TLane> lanes_;
@@ -246,13 +253,20 @@ bool TLockstepGroup::FinishEventStep(std::int64_t step) {
   if (step >= nextStopCheck_) {
     nextStopCheck_ = step + kStopCheckInterval;
     if (stop_.stop_requested()) {
-      for (TLane& lane : lanes_)
-        if (!lane.Left) ends_[lane.RunIndex].Kind = TGroupRunEndKind::Stopped;
-      lanes_.clear();
-      return true;
+      for (TLane& lane : lanes_) {
+        if (lane.Left) continue;
+        ends_[lane.RunIndex].Kind = TGroupRunEndKind::Stopped;
+        lane.Left = true;
+      }
+      left = true;
     }
   }
-  if (left) RemoveLeavers();
+  if (left) {
+    if (ended_)
+      for (const TLane& lane : lanes_)
+        if (lane.Left) ended_(firstRun_ + lane.RunIndex, ends_[lane.RunIndex]);
+    RemoveLeavers();
+  }
   PlanNextEvent();
   return left;
 }
@@ -338,13 +352,13 @@ void TLockstepGroup::PlanNextEvent() {
 }  // namespace
 
 std::vector<TGroupRunEnd> RunGroup(std::span<const TGroupRun> runs, TSectionKind section,
-                                   std::stop_token stop) {
+                                   std::stop_token stop, const TGroupRunEnded& ended) {
   const TX87ControlScope controlWord;
   std::vector<TGroupRunEnd> ends(runs.size());
   for (std::size_t first = 0; first < runs.size(); first += kMaxGroupWidth) {
     const std::size_t count = std::min<std::size_t>(kMaxGroupWidth, runs.size() - first);
-    TLockstepGroup group(runs.subspan(first, count), std::span(ends).subspan(first, count), section,
-                         stop);
+    TLockstepGroup group(runs.subspan(first, count), std::span(ends).subspan(first, count), first,
+                         section, stop, ended);
     group.Run();
   }
   return ends;

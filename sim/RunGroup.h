@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <stop_token>
 #include <string>
@@ -48,9 +49,12 @@ inline constexpr int kDefaultGroupWidth = 16;
 /// Runs with the same drive frequency share the drive's phase and cosine; with the same section
 /// position too, they also share the section test. The stop token is looked at every few
 /// thousand steps: once it is set, the runs still going end as Stopped after a whole step.
-/// More than kMaxGroupWidth runs go in groups one after another.
+/// More than kMaxGroupWidth runs go in groups one after another. `ended`, when given, is told
+/// of each run as it leaves the group (with its index in `runs`), so that its results need not
+/// wait for the longest run of the group.
+using TGroupRunEnded = std::function<void(std::size_t run, const TGroupRunEnd& end)>;
 std::vector<TGroupRunEnd> RunGroup(std::span<const TGroupRun> runs,
                                    TSectionKind section = TSectionKind::Cosine,
-                                   std::stop_token stop = {});
+                                   std::stop_token stop = {}, const TGroupRunEnded& ended = {});
 
 }  // namespace swaylab

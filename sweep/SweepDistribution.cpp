@@ -21,11 +21,14 @@ TSweepDistribution::TSweepDistribution(const TSweepOptions& options, const TSwee
   // This rank's consecutive values in lockstep on each thread.
   pool_ = std::make_unique<TThreadedSweep>(
       mine_, options.Threads, options.Width,
-      [this](std::size_t first, std::size_t count, std::stop_token stop) {
+      [this](std::size_t first, std::size_t count, std::stop_token stop,
+             const TValueDelivery& deliver) {
         std::vector<TFieldTexts> texts;
         texts.reserve(count);
         for (std::size_t i = first; i < first + count; ++i) texts.push_back(Texts(ValueOf(i)));
-        return RunValues(texts, ValueOptions(), stop);
+        RunValues(texts, ValueOptions(), stop, [&](std::size_t k, TValueResult&& result) {
+          deliver(first + k, std::move(result));
+        });
       });
 }
 

@@ -364,6 +364,27 @@ TEST(RunGroup, AStopEndsTheRunsStillGoingWithinAFewThousandSteps) {
                        std::vector<TSectionStep>(alone.Rows.begin(), alone.Rows.begin() + 21)));
 }
 
+TEST(RunGroup, EachRunIsToldAsItLeavesTheGroup) {
+  const TRunParameters params = TableOf({{F::SkippedSteps, "0"}}).Parameters();
+  std::vector<TGroupRun> runs;
+  for (const std::int32_t steps : {100000, 10, -1, 5000})
+    runs.push_back({params, nullptr}), runs.back().Parameters.TotalSteps = steps;
+  runs.push_back({TableOf({{F::QualityFactor, "0"}}).Parameters(), nullptr});
+  std::vector<std::pair<std::size_t, TGroupRunEnd>> told;
+  const std::vector<TGroupRunEnd> ends =
+      RunGroup(runs, TSectionKind::Cosine, {},
+               [&](std::size_t run, const TGroupRunEnd& end) { told.emplace_back(run, end); });
+  // The run of no step at once, then the others by the step at which they ended.
+  const std::size_t order[] = {2, 4, 1, 3, 0};
+  ASSERT_EQ(told.size(), std::size(order));
+  for (std::size_t k = 0; k < told.size(); ++k) {
+    EXPECT_EQ(told[k].first, order[k]);
+    EXPECT_EQ(told[k].second.Fault, ends[told[k].first].Fault);
+    EXPECT_EQ(told[k].second.FaultStep, ends[told[k].first].FaultStep);
+  }
+  EXPECT_EQ(ends[4].Fault, "Floating point division by zero");
+}
+
 /// An observer whose third section step fails, as a full disk would fail a row.
 class TFailingObserver final : public TRunObserver {
  public:

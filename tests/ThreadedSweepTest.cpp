@@ -73,17 +73,17 @@ TEST(ThreadedSweep, GroupsAreConsecutiveValuesAndEveryThreadGetsAShare) {
     std::mutex mutex;
     std::vector<std::vector<std::size_t>> groups;
     {
+      // Each group delivers its results from the last value to the first.
       TThreadedSweep sweep(c.Values, c.Threads, c.Width,
-                           [&](std::size_t first, std::size_t count, std::stop_token stop) {
-                             std::vector<TValueResult> results;
+                           [&](std::size_t first, std::size_t count, std::stop_token stop,
+                               const TValueDelivery& deliver) {
                              std::vector<std::size_t> group;
-                             for (std::size_t value = first; value < first + count; ++value) {
+                             for (std::size_t value = first; value < first + count; ++value)
                                group.push_back(value);
-                               results.push_back(Result(value, stop));
-                             }
+                             for (std::size_t k = count; k-- > 0;)
+                               deliver(first + k, Result(first + k, stop));
                              const std::lock_guard lock(mutex);
                              groups.push_back(group);
-                             return results;
                            });
       for (std::size_t value = 0; value < c.Values; ++value) {
         const std::optional<TValueResult> result = sweep.Next();
@@ -106,21 +106,23 @@ TEST(ThreadedSweep, GroupsAreConsecutiveValuesAndEveryThreadGetsAShare) {
   }
 }
 
-/// A group that throws, or gives the wrong number of results, faults each of its values.
-TEST(ThreadedSweep, AGroupThatFailsFaultsEachOfItsValues) {
-  TThreadedSweep sweep(
-      7, 2, 3,
-      [](std::size_t first, std::size_t count, std::stop_token stop) -> std::vector<TValueResult> {
-        if (first == 0) throw std::bad_alloc();
-        std::vector<TValueResult> results;
-        for (std::size_t value = first; value < first + count; ++value)
-          results.push_back(Result(value, stop));
-        if (first == 3) results.pop_back();
-        return results;
-      });
-  for (int value = 0; value < 3; ++value) EXPECT_EQ(sweep.Next()->Fault, std::bad_alloc().what());
-  for (int value = 3; value < 6; ++value)
-    EXPECT_EQ(sweep.Next()->Fault, "a group of values gave 2 results for 3");
+/// A group that throws, or leaves values without a result, faults each value it did not deliver.
+TEST(ThreadedSweep, AGroupThatFailsFaultsEachValueItDidNotDeliver) {
+  TThreadedSweep sweep(7, 2, 3,
+                       [](std::size_t first, std::size_t count, std::stop_token stop,
+                          const TValueDelivery& deliver) {
+                         deliver(first + 1, Result(first + 1, stop));
+                         if (first == 0) throw std::bad_alloc();
+                         if (first == 3) return;
+                         for (std::size_t value = first; value < first + count; ++value)
+                           deliver(value, Result(value, stop));
+                       });
+  const std::string faults[] = {std::bad_alloc().what(), "the value gave no result"};
+  for (const std::string& fault : faults) {
+    EXPECT_EQ(sweep.Next()->Fault, fault);
+    EXPECT_EQ(sweep.Next()->Rows.Size(), 1u);  // delivered before the failure
+    EXPECT_EQ(sweep.Next()->Fault, fault);
+  }
   EXPECT_EQ(sweep.Next()->Rows.Size(), 1u);
 }
 
