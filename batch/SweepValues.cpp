@@ -82,10 +82,10 @@ TValueResult RunValue(const TFieldTexts& texts, const TValueOptions& options,
   try {
     const TRunParameters params = ReadRunParameters(texts);
     if (options.Measure) measurer.emplace(params);
-    RunPendulum(params, selection.Observer(), stop,
-                {.DriveThread = TDriveThread::Never,
-                 .Section = options.Section,
-                 .Measurer = measurer ? &*measurer : nullptr});
+    result.Stopped = RunPendulum(params, selection.Observer(), stop,
+                                 {.DriveThread = TDriveThread::Never,
+                                  .Section = options.Section,
+                                  .Measurer = measurer ? &*measurer : nullptr}) == TRunEnd::Stopped;
   } catch (const ERuntimeError& error) {
     result.Fault = error.what();
   }
@@ -122,6 +122,7 @@ void RunValues(std::span<const TFieldTexts> values, const TValueOptions& options
     TValueResult& result = results[runValue[r]];
     value.Selection.Finish();
     result.Fault = end.Fault;
+    result.Stopped = end.Kind == TGroupRunEndKind::Stopped;
     if (value.Measurer) result.Measures = value.Measurer->Result();
     deliver(runValue[r], std::move(result));
   });

@@ -60,6 +60,8 @@ inline constexpr std::size_t kValueRowsInMemory = std::size_t{1} << 16;
 struct TValueResult {
   TSectionRowStore Rows{kValueRowsInMemory};
   std::string Fault;  // empty when the run completed
+  /// A stop request ended the run early: its rows are only the first of the value's.
+  bool Stopped = false;
   /// The run's Lyapunov exponents, period and verdict, when they were asked for: of the steps
   /// up to the end of the run, or to its fault.
   std::optional<TRunMeasures> Measures;

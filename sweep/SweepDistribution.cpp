@@ -50,13 +50,17 @@ TValueOptions TSweepDistribution::ValueOptions() const {
 
 std::optional<TValueResult> TSweepDistribution::Next(int k, std::stop_token interrupt) {
   const int rank = k % transport_.Size();
-  return rank == 0 ? pool_->Next(interrupt) : transport_.Receive(rank, interrupt);
+  std::optional<TValueResult> result =
+      rank == 0 ? pool_->Next(interrupt) : transport_.Receive(rank, interrupt);
+  // A value that the interruption cut short is not the value's run: it is dropped.
+  if (result && result->Stopped) return std::nullopt;
+  return result;
 }
 
 void TSweepDistribution::SendAll(std::stop_token interrupt) {
   for (std::size_t i = 0; i < mine_; ++i) {
     const std::optional<TValueResult> result = pool_->Next(interrupt);
-    if (!result || !transport_.Send(*result, interrupt)) return;
+    if (!result || result->Stopped || !transport_.Send(*result, interrupt)) return;
   }
 }
 

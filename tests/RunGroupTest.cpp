@@ -326,6 +326,26 @@ TEST(RunValues, EachValueGetsWhatRunValueGivesIt) {
   }
 }
 
+TEST(RunValues, AStopBeforeTheStartEndsEachRunAfterItsFirstStepAsRunValueDoes) {
+  std::vector<TFieldTexts> texts;
+  for (const char* steps : {"2000000000", "-1", "0", "100000"})
+    texts.push_back(TableOf({{F::TotalSteps, steps}, {F::SkippedSteps, "0"}}).Texts());
+  std::stop_source source;
+  source.request_stop();
+  const TValueOptions options{.Measure = true};
+  const std::vector<TValueResult> together = RunValues(texts, options, source.get_token());
+  const bool stopped[] = {true, false, false, true};  // -1 makes no step; 0 faults in step 0
+  for (std::size_t v = 0; v < texts.size(); ++v) {
+    const TValueResult alone = RunValue(texts[v], options, source.get_token());
+    EXPECT_EQ(together[v].Stopped, stopped[v]) << "value " << v;
+    EXPECT_EQ(alone.Stopped, stopped[v]) << "value " << v;
+    EXPECT_EQ(together[v].Fault, alone.Fault) << "value " << v;
+    EXPECT_EQ(together[v].Rows.Size(), alone.Rows.Size()) << "value " << v;
+    EXPECT_TRUE(SameMeasures(together[v].Measures, alone.Measures)) << "value " << v;
+  }
+  EXPECT_EQ(together[0].Rows.Size(), 1u);  // step 0 lies on the section
+}
+
 /// An observer that asks the group to stop at its 21st section step, the last of the first
 /// crossing.
 class TStoppingObserver final : public TRunObserver {
