@@ -1,5 +1,6 @@
 #include "Form1.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -17,14 +18,22 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <algorithm>
 #include <map>
 #include <optional>
 
+#include "FootTexts.h"
+#include "FormRun.h"
 #include "FormRunView.h"
+#include "MainFrame.h"
+#include "PictureCaption.h"
 #include "Presets.h"
 #include "Readouts.h"
+#include "SectionCsv.h"
 #include "StartPoint.h"
+#include "TeeCanvas.h"
 #include "WindowDesign.h"
+#include "WindowSettings.h"
 #include "motion/MotionWindow.h"
 #include "platform/runtime/NumberText.h"
 #include "platform/runtime/OutputFile.h"
@@ -38,7 +47,18 @@ namespace {
 
 /// The plot image always covers at least the design's extent, so that nothing drawn is lost
 /// while the window is smaller.
-constexpr QSize kMinimumPlotSize(1024, 768);
+constexpr QSize kMinimumPlotSize(1024, std::max(768, kDesignExtentHeight));
+
+/// The CSV dialog's two filters: every section step, or the middle one of each crossing.
+const QString kCsvEveryStep = QStringLiteral("CSV, one row per section step (*.csv)");
+const QString kCsvPerCrossing = QStringLiteral("CSV, one row per crossing (*.csv)");
+
+/// The design label that belongs to the plot: its title above the frame.
+const TDesignLabel& PlotTitleLabel() {
+  for (const auto& label : kDesignLabels)
+    if (label.Name == "Label16") return label;
+  return kDesignLabels.front();
+}
 
 QColor ToQColor(TColor color) { return QColor(color.R, color.G, color.B); }
 
@@ -71,14 +91,20 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   setGeometry(ToQRect(kWindowDesignBounds));
   setAttribute(Qt::WA_OpaquePaintEvent);
   EnsurePlotCovers(kMinimumPlotSize);
+  picture_ = QImage(kPlotPictureWidth, kPlotPictureHeight, QImage::Format_RGB32);
+  pictureCanvas_ = std::make_unique<TImageCanvas>(picture_);
+  drawing_ = std::make_unique<TTeeCanvas>(*canvas_, *pictureCanvas_);
+  PaintPictureGround();
   CreateControls();
   ApplyWidgetFonts();
   SetTabOrder();
   CreateActions();
   lastSaveFolder_ = QDir::homePath();
-  askSavePath_ = [this](const QString& caption, const QString& proposed, const QString& filter) {
-    return QFileDialog::getSaveFileName(this, caption, proposed, filter);
+  askSavePath_ = [this](const QString& caption, const QString& proposed, const QString& filters,
+                        QString* selectedFilter) {
+    return QFileDialog::getSaveFileName(this, caption, proposed, filters, selectedFilter);
   };
+  ShowSectionNote();
 }
 
 // The motion window goes first: it reads the fields through fields_.
@@ -132,6 +158,10 @@ void TForm1::CreateControls() {
   progressBar_->setRange(0, 100);
   progressBar_->setValue(0);
   progressBar_->setTextVisible(false);
+
+  foot_ = std::make_unique<TFootLines>(*this);
+  connect(ParameterEdit(TParameterField::SectionPosition), &QLineEdit::textChanged, this,
+          &TForm1::ShowSectionNote);
 }
 
 void TForm1::CreateActions() {
@@ -152,9 +182,22 @@ void TForm1::CreateActions() {
                  &TForm1::CopyPicture);
   addKeyedAction(QStringLiteral("Motion…"), QKeySequence(Qt::CTRL | Qt::Key_M),
                  &TForm1::ShowMotion);
-  QMenu* presets = plotMenu_->addMenu(QStringLiteral("Presets"));
+  QMenu* presets = plotMenu_->addMenu(QStringLiteral("&Presets"));
   for (std::size_t i = 0; i < kPresets.size(); ++i)
-    presets->addAction(ToQString(kPresets[i].Name), this, [this, i] { ApplyPreset(i); });
+    presets->addAction(ToQString(PresetLabel(kPresets[i])), this, [this, i] { ApplyPreset(i); });
+  plotMenu_->addSeparator();
+  addKeyedAction(QStringLiteral("&Continue"), QKeySequence(Qt::CTRL | Qt::Key_R),
+                 &TForm1::ContinueRun);
+  plotMenu_->addSeparator();
+  exactPhase_ = plotMenu_->addAction(QStringLiteral("&Section at the exact phase"));
+  exactPhase_->setCheckable(true);
+  exactPhase_->setChecked(TWindowSettings::SectionAtExactPhase());
+  connect(exactPhase_, &QAction::toggled, this, [this](bool on) {
+    TWindowSettings::SetSectionAtExactPhase(on);
+    ShowSectionNote();
+  });
+  caption_ = plotMenu_->addAction(QStringLiteral("C&aption on saved pictures"));
+  caption_->setCheckable(true);  // off: the picture is the window's plot as it is
 }
 
 void TForm1::ApplyWidgetFonts() {
@@ -165,6 +208,7 @@ void TForm1::ApplyWidgetFonts() {
   for (QLineEdit* readout : readouts_) readout->setFont(ToQFont(ReadoutFont(), ratio));
   for (QPushButton* button : {runButton_, clearButton_, exitButton_})
     button->setFont(ToQFont(ButtonFont(), ratio));
+  foot_->ApplyFont(ratio);
 }
 
 bool TForm1::event(QEvent* event) {
@@ -223,6 +267,15 @@ void TForm1::PaintGround(const QRect& area) {
   canvas_->SetFont(WindowFont());
 }
 
+void TForm1::PaintPictureGround() {
+  PaintPlotGround(*pictureCanvas_, Rect(0, 0, kPlotPictureWidth, kPlotPictureHeight));
+  QPainter painter(&picture_);
+  PaintLabel(painter, PlotTitleLabel());
+  pictureCanvas_->SetFont(WindowFont());
+}
+
+TCanvas& TForm1::PlotCanvas() { return *drawing_; }
+
 void TForm1::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.drawImage(event->rect(), plot_, event->rect());
@@ -232,39 +285,92 @@ void TForm1::resizeEvent(QResizeEvent*) { EnsurePlotCovers(size()); }
 
 void TForm1::Button3Click() {
   if (running_) return;
+  rows_.Clear();
+  run_.reset();
+  MakeSteps(false);
+}
+
+void TForm1::ContinueRun() {
+  if (running_) return;
+  if (run_ == nullptr) {
+    foot_->SetText(TFootLine::Run, ToQString(NoRunToContinueText()));
+  } else if (!run_->CanGoOn()) {
+    foot_->SetText(TFootLine::Run, ToQString(FaultedRunCannotGoOnText()));
+  } else {
+    MakeSteps(true);
+  }
+}
+
+TFieldTexts TForm1::FieldTexts() const {
+  TFieldTexts texts;
+  for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = edits_[i]->text().toStdString();
+  return texts;
+}
+
+TSectionKind TForm1::SectionKind() const {
+  return exactPhase_->isChecked() ? TSectionKind::Phase : TSectionKind::Cosine;
+}
+
+void TForm1::MakeSteps(bool continued) {
   running_ = true;
   runStop_ = std::stop_source();
   exitAfterRun_ = exitPressed_ = false;
-  rows_.Clear();
-  QString error;
+  std::string error;
   std::optional<TParameterField> failedField;
+  TRunReport report;
+  report.Continued = continued;
   {
     const TInputBlocker blocker(*this,
                                 [this](const TDroppedInput& input) { OnInputDuringRun(input); });
     TFormRunView view(*this, rows_);
     try {
-      view.Run(ReadRunParameters(TFormFields(*this)), runStop_.get_token());
+      if (!continued) run_ = std::make_unique<TFormRun>(FieldTexts(), SectionKind());
+      // Continue keeps the run's own parameters: other ones would make another pendulum.
+      report.OwnParameters =
+          continued && (run_->Texts() != FieldTexts() || run_->Section() != SectionKind());
+      foot_->SetText(TFootLine::Run,
+                     ToQString(RunningText(
+                         report, std::max<std::int64_t>(0, run_->Parameters().TotalSteps + 1LL))));
+      foot_->SetText(TFootLine::Measures, QString());
+      report.Outcome = view.Advance(run_->Steps(), runStop_.get_token()) == TRunEnd::Completed
+                           ? TRunOutcome::Done
+                           : TRunOutcome::Stopped;
     } catch (const EFieldError& fault) {
-      error = QString::fromUtf8(fault.what());
+      error = fault.what();
       failedField = fault.Field();
     } catch (const std::exception& fault) {
-      error = QString::fromUtf8(fault.what());
+      error = fault.what();
+      report.Outcome = TRunOutcome::Fault;
     }
     view.Finish();
   }
   running_ = false;
+  // The foot tells how the steps ended, and the measures of every step made; a Run whose
+  // fields did not convert made none.
+  report.FaultMessage = error;
+  report.StepsMade = run_ != nullptr ? run_->StepsMade() : 0;
+  foot_->SetText(TFootLine::Run, run_ != nullptr ? ToQString(RunEndText(report)) : QString());
+  foot_->SetText(TFootLine::Measures,
+                 run_ != nullptr ? ToQString(MeasuresFootText(run_->Measures())) : QString());
   if (exitAfterRun_) {
     Button4Click();
     return;
   }
-  if (error.isNull()) return;
-  ShowErrorBox(this, error.toStdString());
+  if (error.empty()) return;
+  ShowErrorBox(this, error);
   // The field whose text did not convert takes the focus, its text selected to be retyped.
   if (failedField) {
     QLineEdit* edit = ParameterEdit(*failedField);
     edit->setFocus(Qt::OtherFocusReason);
     edit->selectAll();
   }
+}
+
+void TForm1::ShowSectionNote() {
+  const std::string position =
+      ParameterEdit(TParameterField::SectionPosition)->text().toStdString();
+  foot_->SetText(TFootLine::SectionNote,
+                 ToQString(SectionNoteText(position, SectionKind() == TSectionKind::Phase)));
 }
 
 void TForm1::OnInputDuringRun(const TDroppedInput& input) {
@@ -324,14 +430,30 @@ void TForm1::ShowMotion() {
 }
 
 void TForm1::ApplyPreset(std::size_t index) {
+  if (running_) return;
   const auto texts = PresetTexts(kPresets.at(index));
   for (const auto& info : kParameterFields)
     ParameterEdit(info.Field)
         ->setText(QString::fromStdString(texts[static_cast<std::size_t>(info.Field)]));
+  // Its few points would be lost on the cloud of the run before.
+  Button5Click();
+  Button3Click();
 }
 
 QImage TForm1::PlotPicture() const {
-  return plot_.copy(0, 0, kPlotPictureWidth, kPlotPictureHeight);
+  if (!caption_->isChecked()) return picture_;
+  // The run drawn last; before any, the run that the fields describe.
+  std::string caption;
+  if (run_ != nullptr) {
+    caption = run_->Caption();
+  } else {
+    try {
+      caption = TFormRun(FieldTexts(), SectionKind()).Caption();
+    } catch (const std::exception&) {
+      caption = "no run";
+    }
+  }
+  return WithCaption(picture_, caption);
 }
 
 void TForm1::CopyPicture() { QGuiApplication::clipboard()->setImage(PlotPicture()); }
@@ -352,38 +474,59 @@ void TForm1::Button4Click() { QCoreApplication::quit(); }
 
 void TForm1::Button5Click() {
   PaintGround(plot_.rect());
+  PaintPictureGround();
   update();
 }
 
-void TForm1::SaveFile(const QString& caption, const QString& name, const QString& filter,
-                      const std::function<std::string(TOutputFile&)>& write) {
-  const QString path = askSavePath_(caption, QDir(lastSaveFolder_).filePath(name), filter);
-  if (path.isEmpty()) return;
-  lastSaveFolder_ = QFileInfo(path).absolutePath();
+QString TForm1::AskSavePath(const QString& caption, const QString& name, const QString& filters,
+                            QString* selectedFilter) {
+  const QString path =
+      askSavePath_(caption, QDir(lastSaveFolder_).filePath(name), filters, selectedFilter);
+  if (!path.isEmpty()) lastSaveFolder_ = QFileInfo(path).absolutePath();
+  return path;
+}
+
+bool TForm1::WriteFile(const QString& path, const std::function<std::string(TOutputFile&)>& write) {
   TOutputFile file(QFile::encodeName(path).toStdString());
   std::string error;
   if (!file.Open())
     error = file.Error();
   else if (error = write(file); error.empty() && !file.Commit())
     error = file.Error();
-  if (!error.empty()) ShowErrorBox(this, "Cannot save '" + path.toStdString() + "': " + error);
+  if (error.empty()) return true;
+  ShowErrorBox(this, "Cannot save '" + path.toStdString() + "': " + error);
+  return false;
 }
 
 void TForm1::SavePicture() {
-  SaveFile(QStringLiteral("Save picture"), QStringLiteral("section.png"),
-           QStringLiteral("PNG pictures (*.png)"), [this](TOutputFile& file) {
-             return file.Write(PngBytes(PlotPicture())) ? std::string() : file.Error();
-           });
+  const QString path = AskSavePath(QStringLiteral("Save picture"), QStringLiteral("section.png"),
+                                   QStringLiteral("PNG pictures (*.png)"));
+  if (path.isEmpty()) return;
+  WriteFile(path, [this](TOutputFile& file) {
+    return file.Write(PngBytes(PlotPicture())) ? std::string() : file.Error();
+  });
 }
 
 void TForm1::SaveSectionCsv() {
-  SaveFile(QStringLiteral("Save section as CSV"), QStringLiteral("section.csv"),
-           QStringLiteral("CSV files (*.csv)"), [this](TOutputFile& file) {
-             if (rows_.WriteCsv([&](const std::string& text) { return file.Write(text); }))
-               return std::string();
-             return rows_.Error().empty() ? file.Error()
-                                          : "the run's rows could not be kept: " + rows_.Error();
-           });
+  QString filter = csvFilter_.isEmpty() ? kCsvEveryStep : csvFilter_;
+  const QString path =
+      AskSavePath(QStringLiteral("Save section as CSV"), QStringLiteral("section.csv"),
+                  kCsvEveryStep + QStringLiteral(";;") + kCsvPerCrossing, &filter);
+  if (path.isEmpty()) return;
+  csvFilter_ = filter;
+  const bool perCrossing = filter == kCsvPerCrossing;
+  const bool written = WriteFile(path, [&](TOutputFile& file) {
+    if (WriteSectionCsv(rows_, perCrossing,
+                        [&](const std::string& text) { return file.Write(text); }))
+      return std::string();
+    return rows_.Error().empty() ? file.Error()
+                                 : "the run's rows could not be kept: " + rows_.Error();
+  });
+  // Beside the rows, how they were made: with no run there is nothing to record.
+  if (!written || run_ == nullptr) return;
+  const std::string record = RunMetadataJson(run_->Record(perCrossing));
+  WriteFile(RecordPathBeside(path),
+            [&](TOutputFile& file) { return file.Write(record) ? std::string() : file.Error(); });
 }
 
 }  // namespace swaylab

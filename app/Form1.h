@@ -10,10 +10,13 @@
 #include <memory>
 #include <stop_token>
 
+#include "FootLines.h"
 #include "platform/canvas/ImageCanvas.h"
+#include "sim/PhaseSection.h"
 #include "sim/RunParameters.h"
 #include "sim/SectionRows.h"
 
+class QAction;
 class QLineEdit;
 class QMenu;
 class QProgressBar;
@@ -21,8 +24,10 @@ class QPushButton;
 
 namespace swaylab {
 
+class TFormRun;
 class TMotionWindow;
 class TOutputFile;
+class TTeeCanvas;
 struct TDroppedInput;
 
 class TForm1 final : public QWidget {
@@ -37,12 +42,16 @@ class TForm1 final : public QWidget {
   void Button4Click();
   /// Clear: wipes every point, axis and label that runs drew; keeps fields and readouts.
   void Button5Click();
+  /// Continue (Ctrl+R): the last run makes TotalSteps + 1 more steps from where it ended, with
+  /// its own parameters and section, without clearing; its rows go on in the same store.
+  void ContinueRun();
 
   /// Picture and data of the last run, for the keys and the plot's context menu.
   /// Save picture (Ctrl+S): a PNG of the client area around the plot, 782 x 660.
   void SavePicture();
-  /// Save section as CSV (Ctrl+Shift+S): the last run's section rows, as swaylab-section
-  /// writes them.
+  /// Save section as CSV (Ctrl+Shift+S): the last run's section rows, every one or one per
+  /// crossing (the dialog's two filters), as swaylab-section writes them, and beside them
+  /// NAME.json, the record of how they were made.
   void SaveSectionCsv();
   /// Copy picture (Ctrl+C, unless a field has text selected): the same picture to the
   /// clipboard.
@@ -51,19 +60,31 @@ class TForm1 final : public QWidget {
   void ShowMotion();
   /// The motion window once it has been opened (nullptr before).
   TMotionWindow* MotionWindow() const { return motion_.get(); }
-  /// Fills the ten fields with a preset's texts.
+  /// A preset: clears the plot, fills the ten fields with its texts and runs them.
   void ApplyPreset(std::size_t index);
-  /// The context menu of the plot: the three actions above, Motion… and the presets.
+  /// The context menu of the plot: the three actions above, Motion…, the presets, Continue and
+  /// the two checkable items below.
   QMenu* PlotMenu() const { return plotMenu_; }
-  /// The picture that Save picture writes.
+  /// "Section at the exact phase": runs take TSectionKind::Phase; remembered between starts.
+  QAction* ExactPhaseAction() const { return exactPhase_; }
+  /// "Caption on saved pictures": the picture gets a caption of the run's fixed parameters.
+  QAction* CaptionAction() const { return caption_; }
+  /// The picture that Save picture writes: the plot's ground, frame and title with what runs
+  /// drew on them, 782 x 660, and the caption under it when asked for.
   QImage PlotPicture() const;
   /// The rows of the last run (or of the current one).
   const TSectionRowStore& SectionRows() const { return rows_; }
+  /// The last run (nullptr before the first, or after a Run whose fields did not convert).
+  const TFormRun* LastRun() const { return run_.get(); }
+  /// What a foot line says.
+  QString FootText(TFootLine line) const { return foot_->Text(line); }
 
   /// Asks for the path of a file to save, proposing a name in the last folder used; an empty
-  /// result cancels. A file dialog unless replaced (tests answer without one).
+  /// result cancels. `filters` are a file dialog's, separated by ";;"; the one chosen comes back
+  /// in `selectedFilter`, which holds the one to offer first. A file dialog unless replaced
+  /// (tests answer without one).
   using TSavePathAsker = std::function<QString(const QString& caption, const QString& proposed,
-                                               const QString& filter)>;
+                                               const QString& filters, QString* selectedFilter)>;
   void SetSavePathAsker(TSavePathAsker asker) { askSavePath_ = std::move(asker); }
 
   QLineEdit* ParameterEdit(TParameterField field) const;
@@ -76,7 +97,8 @@ class TForm1 final : public QWidget {
 
   /// The window's own drawing: ground, frame, labels and whatever runs drew on them.
   const QImage& Plot() const { return plot_; }
-  TCanvas& PlotCanvas() { return *canvas_; }
+  /// What runs draw on: the plot image and the saved picture at once.
+  TCanvas& PlotCanvas();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -93,14 +115,26 @@ class TForm1 final : public QWidget {
   /// Input dropped during a run: Esc stops the run; Exit and the close button stop it and
   /// end the program once it has stopped.
   void OnInputDuringRun(const TDroppedInput& input);
-  /// Asks for a path and writes the file; an error box tells why it could not be written.
-  void SaveFile(const QString& caption, const QString& name, const QString& filter,
-                const std::function<std::string(TOutputFile&)>& write);
+  /// Makes the run's steps: a new run's (Run) or the last run's next ones (Continue), and tells
+  /// in the foot how they ended.
+  void MakeSteps(bool continued);
+  /// The fields' texts and the section that Run would take now.
+  TFieldTexts FieldTexts() const;
+  TSectionKind SectionKind() const;
+  /// The note on the position field's text under the cosine test.
+  void ShowSectionNote();
+  /// Asks for a path to save to, in the last folder used; empty when cancelled.
+  QString AskSavePath(const QString& caption, const QString& name, const QString& filters,
+                      QString* selectedFilter = nullptr);
+  /// Writes the file; an error box tells why it could not be written. True when written.
+  bool WriteFile(const QString& path, const std::function<std::string(TOutputFile&)>& write);
   void StartFromPoint(int x, int y);
   void CreateControls();
   void SetTabOrder();
   /// Paints the window's ground into the plot image: maroon, the frame and the labels.
   void PaintGround(const QRect& area);
+  /// Paints the saved picture's ground: maroon, the frame and the plot's title.
+  void PaintPictureGround();
   void EnsurePlotCovers(const QSize& size);
 
   std::array<QLineEdit*, kParameterFieldCount> edits_{};
@@ -111,13 +145,21 @@ class TForm1 final : public QWidget {
   QProgressBar* progressBar_ = nullptr;
   QImage plot_;
   std::unique_ptr<TImageCanvas> canvas_;
+  QImage picture_;  // the saved picture: what runs draw, on the plot's own ground
+  std::unique_ptr<TImageCanvas> pictureCanvas_;
+  std::unique_ptr<TTeeCanvas> drawing_;  // runs draw into both images through it
   bool running_ = false;
   std::stop_source runStop_;
   bool exitAfterRun_ = false;
   bool exitPressed_ = false;  // during a run: the left button went down over "Exit"
   double fontPixelRatio_ = 0;
   TSectionRowStore rows_;
+  std::unique_ptr<TFormRun> run_;
+  std::unique_ptr<TFootLines> foot_;
   QMenu* plotMenu_ = nullptr;
+  QAction* exactPhase_ = nullptr;
+  QAction* caption_ = nullptr;
+  QString csvFilter_;  // the CSV dialog's filter chosen last
   QString lastSaveFolder_;
   TSavePathAsker askSavePath_;
   std::unique_ptr<TParameterSource> fields_;  // the fields' texts, for the motion window

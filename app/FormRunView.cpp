@@ -24,11 +24,12 @@ std::string TFormFields::ParameterText(TParameterField field) const {
   return form_.ParameterEdit(field)->text().toStdString();
 }
 
-TRunEnd TFormRunView::Run(const TRunParameters& params, std::stop_token stop) {
+TRunEnd TFormRunView::Advance(TPendulumRun& run, std::stop_token stop) {
+  const TRunParameters& params = run.Parameters();
   pixelSize_ = params.PixelSize;
-  DrawAxes(params.VerticalScale);
+  if (run.StepsMade() == 0) DrawAxes(params.VerticalScale);
   form_.ProgressBar()->setRange(0, 100);
-  const TRunEnd end = RunPendulum(params, *this, stop);
+  const TRunEnd end = run.Advance(*this, stop);
   if (end == TRunEnd::Completed) DrawAxes(params.VerticalScale);
   return end;
 }

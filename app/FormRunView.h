@@ -35,8 +35,9 @@ class TFormRunView final : public TRunObserver {
   /// Keeps the run's section rows in `rows`.
   TFormRunView(TForm1& form, TSectionRowStore& rows);
 
-  /// Draws the axes, runs, and draws the axes again when the run completed.
-  TRunEnd Run(const TRunParameters& params, std::stop_token stop);
+  /// Makes the run's next steps (TotalSteps + 1 of them). Its first steps draw the axes before
+  /// them; steps that complete draw the axes again, over the points.
+  TRunEnd Advance(TPendulumRun& run, std::stop_token stop);
 
   void OnSectionStep(const TSectionStep& step) override;
   void OnProgress(int percent) override;

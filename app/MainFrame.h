@@ -20,8 +20,9 @@ class TMainFrame final : public QScrollArea {
   TForm1* form_;
 };
 
-/// The extent of the design: every control, label and the hint line lie inside it.
+/// The extent of the design: every control, label, the hint line and the three foot lines
+/// under it (the last ends at y 789) lie inside it.
 inline constexpr int kDesignExtentWidth = 1024;
-inline constexpr int kDesignExtentHeight = 740;
+inline constexpr int kDesignExtentHeight = 790;
 
 }  // namespace swaylab

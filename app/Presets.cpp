@@ -4,6 +4,8 @@
 
 namespace swaylab {
 
+std::string PresetLabel(const TPreset& preset) { return WithDecimalSeparator(preset.Name); }
+
 std::array<std::string, kParameterFieldCount> PresetTexts(const TPreset& preset) {
   using F = TParameterField;
   std::array<std::string, kParameterFieldCount> texts;
@@ -18,7 +20,7 @@ std::array<std::string, kParameterFieldCount> PresetTexts(const TPreset& preset)
   set(F::ForceAmplitude, preset.Amplitude);
   set(F::TotalSteps, "30000000");
   set(F::SkippedSteps, "15000000");
-  set(F::PixelSize, "1");
+  set(F::PixelSize, preset.Periodic ? "3" : "1");
   set(F::VerticalScale, "1");
   return texts;
 }

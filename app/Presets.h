@@ -10,21 +10,27 @@
 namespace swaylab {
 
 struct TPreset {
-  std::string_view Name;       // as the menu shows it
+  std::string_view Name;       // as the menu shows it, in program notation
   std::string_view Amplitude;  // the force amplitude, in program notation
+  /// A periodic regime leaves a few points on the section: they are drawn 6 pixels wide
+  /// (pixel dimension 3) to be plain to see; a chaotic one keeps single pixels.
+  bool Periodic;
 };
 
 /// q = 2, drive frequency 0.6666666, section at position 0, start (1, 1), 30,000,000 steps of
 /// which the first 15,000,000 (the transient) are not drawn; the amplitude sets the regime.
 inline constexpr std::array<TPreset, 7> kPresets = {{
-    {"Period 1 (amplitude 0.9)", "0.9"},
-    {"Period 2 (1.07)", "1.07"},
-    {"Chaos (1.15)", "1.15"},
-    {"Rotation, period 1 (1.35)", "1.35"},
-    {"Rotation, period 2 (1.45)", "1.45"},
-    {"Period 4 (1.47)", "1.47"},
-    {"Chaos (1.5)", "1.5"},
+    {"Period 1 (amplitude 0.9)", "0.9", true},
+    {"Period 2 (1.07)", "1.07", true},
+    {"Chaos (1.15)", "1.15", false},
+    {"Rotation, period 1 (1.35)", "1.35", true},
+    {"Rotation, period 2 (1.45)", "1.45", true},
+    {"Period 4 (1.47)", "1.47", true},
+    {"Chaos (1.5)", "1.5", false},
 }};
+
+/// The menu's label: the name with the current decimal separator.
+std::string PresetLabel(const TPreset& preset);
 
 /// The ten field texts of a preset, indexed by field, with the current decimal separator.
 std::array<std::string, kParameterFieldCount> PresetTexts(const TPreset& preset);

@@ -1,13 +1,17 @@
 // Times a default run in the main window (Qt's offscreen platform) against the same run
-// headless, in one process, and prints the ratio of their medians.
+// headless, and the window's run with its measures against the same run without them, in one
+// process, and prints the ratios of their medians.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <cstdio>
 
 #include "CountingObserver.h"
 #include "RatioReporter.h"
 #include "app/Form1.h"
+#include "app/FormRunView.h"
 #include "platform/window/ProgramStart.h"
 #include "sim/RunPendulum.h"
 
@@ -28,8 +32,35 @@ void BM_DefaultRunHeadless(benchmark::State& state) {
   }
 }
 
+/// The window's own run of the default fields (its view: drawing, readouts, progress bar and
+/// rows), with or without the measures that Run feeds.
+template <bool measured>
+void WindowRun(benchmark::State& state) {
+  swaylab::TForm1 form;
+  form.show();
+  QApplication::processEvents();
+  swaylab::TSectionRowStore rows;
+  const swaylab::TRunParameters params = swaylab::DefaultParameters();
+  for (auto _ : state) {
+    rows.Clear();
+    swaylab::TRunMeasurer measurer(params);
+    swaylab::TPendulumRun run(params,
+                              {swaylab::TDriveThread::Automatic, swaylab::TSectionKind::Cosine,
+                               measured ? &measurer : nullptr});
+    swaylab::TFormRunView view(form, rows);
+    view.Advance(run, {});
+    view.Finish();
+    if constexpr (measured) benchmark::DoNotOptimize(measurer.Result().Lambda1);
+  }
+}
+
+void BM_WindowRunWithMeasures(benchmark::State& state) { WindowRun<true>(state); }
+void BM_WindowRunWithoutMeasures(benchmark::State& state) { WindowRun<false>(state); }
+
 BENCHMARK(BM_DefaultRunInWindow)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(3);
 BENCHMARK(BM_DefaultRunHeadless)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(3);
+BENCHMARK(BM_WindowRunWithMeasures)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(3);
+BENCHMARK(BM_WindowRunWithoutMeasures)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(3);
 
 }  // namespace
 
@@ -37,11 +68,19 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   swaylab::PrepareWidgetProgram();
+  // The window reads its settings from a folder of its own: the user's choices do not count.
+  QTemporaryDir settings;
+  for (const auto scope : {QSettings::UserScope, QSettings::SystemScope})
+    QSettings::setPath(QSettings::NativeFormat, scope, settings.path());
   benchmark::Initialize(&argc, argv);
   swaylab::TRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintRatio("default run in the window / headless", "BM_DefaultRunInWindow",
                       "BM_DefaultRunHeadless");
+  reporter.PrintRatio("window run with measures / without", "BM_WindowRunWithMeasures",
+                      "BM_WindowRunWithoutMeasures");
+  reporter.PrintCpuRatio("window run with measures / without", "BM_WindowRunWithMeasures",
+                         "BM_WindowRunWithoutMeasures");
   benchmark::Shutdown();
   return 0;
 }

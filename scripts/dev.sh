@@ -86,7 +86,7 @@ run_thread_sanitized_tests() {
   TSAN_OPTIONS=halt_on_error=1 cmake --build "$thread_sanitizer_build" --target swaylab_core_tests
   TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
     "$thread_sanitizer_build/tests/swaylab_core_tests" --gtest_brief=1 \
-    --gtest_filter='DriveThread*:DriveThreads/*:ThreadedSweep*'
+    --gtest_filter='DriveThread*:DriveThreads/*:ThreadedSweep*:PendulumRun*'
 }
 
 # Each fuzz target for a bounded time, from the seed corpus in the repository (copied, so that

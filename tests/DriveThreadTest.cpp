@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "RecordingObserver.h"
+#include "ThreadCount.h"
 #include "platform/runtime/FloatFaults.h"
 #include "platform/runtime/Processors.h"
 #include "sim/DriveRing.h"
@@ -18,6 +17,8 @@
 namespace swaylab {
 namespace {
 
+using test::ThreadCount;
+
 using F = TParameterField;
 using test::RecordRun;
 using test::TFieldTable;
@@ -26,15 +27,6 @@ using test::TRecordedRun;
 bool SameRows(const std::vector<TSectionStep>& a, const std::vector<TSectionStep>& b) {
   return a.size() == b.size() &&
          (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(TSectionStep)) == 0);
-}
-
-int ThreadCount() {
-  int count = 0;
-  if (DIR* tasks = opendir("/proc/self/task")) {
-    while (const dirent* entry = readdir(tasks)) count += entry->d_name[0] != '.';
-    closedir(tasks);
-  }
-  return count;
 }
 
 struct TLongRun {

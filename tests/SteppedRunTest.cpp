@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "ReferenceRun.h"
+#include "ToolRunner.h"
 #include "cli/SectionTool.h"
+#include "cmdline/ParameterOptions.h"
 #include "motion/MotionClock.h"
 #include "motion/MotionTrack.h"
 #include "motion/SteppedRun.h"
 #include "platform/runtime/FloatFaults.h"
-#include "cmdline/ParameterOptions.h"
 #include "sim/SectionRows.h"
 
 namespace swaylab {
@@ -35,15 +36,7 @@ class TOptionFields final : public TParameterSource {
   TOptions options_;
 };
 
-std::string ReadAll(std::FILE* file) {
-  std::rewind(file);
-  std::string bytes;
-  char buffer[65536];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
-  std::fclose(file);
-  return bytes;
-}
+using test::ReadAll;
 
 struct TToolOutput {
   int Status;

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -11,10 +9,13 @@
 #include <thread>
 #include <vector>
 
+#include "ThreadCount.h"
 #include "batch/ThreadedSweep.h"
 
 namespace swaylab {
 namespace {
+
+using test::ThreadCount;
 
 /// A result that names its value, made after a delay that varies, so that values finish out
 /// of order.
@@ -33,15 +34,6 @@ std::int64_t FirstStep(const TValueResult& result) {
     return false;
   });
   return first;
-}
-
-int ThreadCount() {
-  int count = 0;
-  if (DIR* tasks = opendir("/proc/self/task")) {
-    while (const dirent* entry = readdir(tasks)) count += entry->d_name[0] != '.';
-    closedir(tasks);
-  }
-  return count;
 }
 
 TEST(ThreadedSweep, ResultsComeBackInTheOrderGivenWhateverTheThreads) {

@@ -118,10 +118,11 @@ TEST(MainFrame, AScreenSmallerThanTheDesignScrollsInsteadOfCutting) {
   EXPECT_EQ(frame.Form().height(), kDesignExtentHeight);
   frame.verticalScrollBar()->setValue(frame.verticalScrollBar()->maximum());
   QApplication::processEvents();
-  // The hint line, the design's lowest, is now inside the visible part of the form.
+  // The foot's last line, the design's lowest, is now inside the visible part of the form.
   const QRect visible(frame.Form().mapFrom(frame.viewport(), QPoint(0, 0)),
                       frame.viewport()->size());
   EXPECT_TRUE(visible.contains(QPoint(8, 737)));
+  EXPECT_TRUE(visible.contains(QPoint(8, kDesignExtentHeight - 1)));
 }
 
 }  // namespace

@@ -4,17 +4,28 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "app/Form1.h"
 #include "platform/runtime/NumberText.h"
+
+/// Texts in test messages as text.
+inline void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}
 
 namespace swaylab::test {
 
@@ -34,6 +45,32 @@ class Window : public ::testing::Test {
     form_->show();
     QApplication::processEvents();
     ground_ = form_->Plot().copy();
+    AnswerSaveDialogs(*form_);
+  }
+
+  /// A new main window in place of the old one, shown and active as at the start.
+  void Reopen() {
+    form_ = std::make_unique<TForm1>();
+    form_->resize(1024, 768);
+    form_->show();
+    form_->activateWindow();
+    QApplication::processEvents();
+    AnswerSaveDialogs(*form_);
+  }
+
+  /// The form's save dialogs answered by the test: answer_ as the path (empty: cancelled) and
+  /// filterAnswer_ as the filter chosen (empty: the one offered first).
+  void AnswerSaveDialogs(TForm1& form) {
+    form.SetSavePathAsker([this](const QString& caption, const QString& proposed,
+                                 const QString& filters, QString* selectedFilter) {
+      asked_.push_back({caption, proposed});
+      offeredFilters_ = filters;
+      if (selectedFilter != nullptr) {
+        offeredFirst_ = *selectedFilter;
+        if (!filterAnswer_.isEmpty()) *selectedFilter = filterAnswer_;
+      }
+      return answer_;
+    });
   }
   void TearDown() override { SetDecimalSeparator('.'); }
 
@@ -70,8 +107,38 @@ class Window : public ::testing::Test {
     return WatchingErrorBoxes([&] { QTest::mouseClick(Button(button), Qt::LeftButton); });
   }
 
+  /// The plot menu's item of that text (without its mnemonic's "&"), in a submenu too.
+  QAction* MenuItem(const QString& text, QMenu* menu = nullptr) const {
+    for (QAction* action : (menu != nullptr ? menu : form_->PlotMenu())->actions()) {
+      if (QString(action->text()).remove('&') == text) return action;
+      if (action->menu() != nullptr)
+        if (QAction* found = MenuItem(text, action->menu())) return found;
+    }
+    return nullptr;
+  }
+
+  /// Starts a long run and does `during` once it has made some progress.
+  void RunAndDuring(const std::function<void()>& during) {
+    Edit(TParameterField::TotalSteps)->setText("100000000");
+    bool done = false;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      if (done || !form_->IsRunning() || form_->ProgressBar()->value() < 2) return;
+      done = true;
+      during();
+    });
+    timer.start(1);
+    EXPECT_EQ(Click("Button3").Count, 0);
+    EXPECT_TRUE(done);
+  }
+
   std::unique_ptr<TForm1> form_;
   QImage ground_;
+  QTemporaryDir dir_;
+  QString answer_;
+  QString filterAnswer_;
+  QString offeredFilters_, offeredFirst_;
+  std::vector<std::pair<QString, QString>> asked_;
 };
 
 }  // namespace swaylab::test

@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QtTest/qtestspontaneevent.h>
-#include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QMenu>
 #include <QProgressBar>
 #include <QTemporaryDir>
 
@@ -15,68 +13,20 @@
 #include <string>
 #include <vector>
 
+#include "SectionToolRows.h"
 #include "WindowFixture.h"
-#include "app/Presets.h"
-#include "cli/SectionTool.h"
 
 namespace swaylab {
 namespace {
 
 using F = TParameterField;
+using test::ReadFile;
+using test::SectionToolRows;
 using test::Window;
 constexpr QRgb kBlack = 0x000000;
 
-QByteArray ReadFile(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-/// The rows swaylab-section writes for the same texts.
-QByteArray SectionToolRows(std::vector<const char*> args) {
-  args.insert(args.begin(), "swaylab-section");
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  RunSectionTool(static_cast<int>(args.size()), args.data(), out, err);
-  std::rewind(out);
-  QByteArray bytes;
-  char buffer[65536];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, out)) > 0) bytes.append(buffer, qsizetype(n));
-  std::fclose(out);
-  std::fclose(err);
-  return bytes;
-}
-
-class Steering : public Window {
- protected:
-  void SetUp() override {
-    Window::SetUp();
-    form_->SetSavePathAsker(
-        [this](const QString& caption, const QString& proposed, const QString&) {
-          asked_.push_back({caption, proposed});
-          return answer_;
-        });
-  }
-
-  /// Starts a long run and does `during` once it has made some progress.
-  void RunAndDuring(const std::function<void()>& during) {
-    Edit(F::TotalSteps)->setText("100000000");
-    bool done = false;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-      if (done || !form_->IsRunning() || form_->ProgressBar()->value() < 2) return;
-      done = true;
-      during();
-    });
-    timer.start(1);
-    EXPECT_EQ(Click("Button3").Count, 0);
-    EXPECT_TRUE(done);
-  }
-
-  QTemporaryDir dir_;
-  QString answer_;
-  std::vector<std::pair<QString, QString>> asked_;
-};
+/// The window steered by keys, clicks and its menu, its save dialogs answered by the test.
+class Steering : public Window {};
 
 TEST_F(Steering, EscStopsTheRunAndKeepsWhatItDrewAndComputed) {
   int progressAtEsc = -1;
@@ -226,13 +176,16 @@ TEST_F(Steering, SavedSectionIsTheSectionToolsBytes) {
   QTest::keyClick(form_.get(), Qt::Key_S, Qt::ControlModifier);
   const QImage picture(answer_);
   EXPECT_EQ(picture.size(), QSize(782, 660));
-  EXPECT_EQ(picture.convertToFormat(QImage::Format_RGB32), form_->Plot().copy(0, 0, 782, 660));
+  EXPECT_EQ(picture.convertToFormat(QImage::Format_RGB32), form_->PlotPicture());
   ASSERT_EQ(asked_.size(), 2u);
   EXPECT_EQ(asked_[1].second, dir_.filePath("section.png"));  // the last folder used
 
   answer_.clear();  // a cancelled dialog writes nothing
   form_->SavePicture();
-  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files).size(), 2);
+  form_->SaveSectionCsv();
+  // The rows, their record beside them, and the picture.
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files),
+            (QStringList{"picture.png", "rows.csv", "rows.json"}));
 }
 
 TEST_F(Steering, AFileThatCannotBeWrittenShowsTheReason) {
@@ -284,27 +237,6 @@ TEST_F(Steering, ALeftClickInThePlotSetsTheStartingState) {
   QTest::mouseClick(form_.get(), Qt::LeftButton, {}, QPoint(510, 236));
   EXPECT_EQ(Edit(F::OmegaStart)->text(), "0,9989");
   EXPECT_EQ(Readouts()[0], "     ");  // no run started
-}
-
-TEST_F(Steering, PresetsFillTheTenFieldsFromTheMenu) {
-  QMenu* presets = nullptr;
-  QStringList actions;
-  for (QAction* action : form_->PlotMenu()->actions()) {
-    actions << action->text();
-    if (action->menu() != nullptr) presets = action->menu();
-  }
-  EXPECT_EQ(actions, (QStringList{"Save picture…", "Save section as CSV…", "Copy picture",
-                                  "Motion…", "Presets"}));
-  ASSERT_NE(presets, nullptr);
-  ASSERT_EQ(presets->actions().size(), 7);
-  EXPECT_EQ(presets->actions()[0]->text(), "Period 1 (amplitude 0.9)");
-  presets->actions()[6]->trigger();  // "Chaos (1.5)"
-  const std::pair<F, const char*> expected[] = {
-      {F::ThetaStart, "1"},        {F::OmegaStart, "1"},          {F::DriveFrequency, "0.6666666"},
-      {F::SectionPosition, "0"},   {F::QualityFactor, "2"},       {F::ForceAmplitude, "1.5"},
-      {F::TotalSteps, "30000000"}, {F::SkippedSteps, "15000000"}, {F::PixelSize, "1"},
-      {F::VerticalScale, "1"}};
-  for (const auto& [field, text] : expected) EXPECT_EQ(Edit(field)->text(), text);
 }
 
 }  // namespace

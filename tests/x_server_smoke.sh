@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Starts the program in a real X server (Xvfb), sets a short run, clicks "Run", checks the
 # screenshot's pixels; clicks a starting point, starts a long run, enlarges the window and
-# stops the run with Esc; saves the picture and the section through their dialogs; clicks
-# "Exit" and expects exit status 0.
+# stops the run with Esc; saves the picture and the section (and its record beside it) through
+# their dialogs; clicks "Exit" and expects exit status 0.
 set -euo pipefail
 
 program=$1
@@ -82,6 +82,13 @@ fi
 rows=$(wc -l <"$work/section.csv")
 if [ "$rows" -lt 100 ] || [ "$rows" -gt 40000 ]; then
   echo "the stopped run kept $rows rows"
+  failures=$((failures + 1))
+fi
+# Beside the rows, their record: the command that makes them again ends where the run stopped.
+for _ in $(seq 1 20); do [ -s "$work/section.json" ] && break; sleep 0.1; done
+if ! grep -q '"command": "swaylab-section --theta0 1 --omega0 0.9989 .*--steps [0-9]' \
+  "$work/section.json" 2>/dev/null; then
+  echo "no record beside the saved section: $(cat "$work/section.json" 2>&1)"
   failures=$((failures + 1))
 fi
 

@@ -1,0 +1,16 @@
+/// \brief The window's choices that last from one program start to the next.
+#pragma once
+
+namespace swaylab {
+
+/// Kept with QSettings in the user's configuration folder ($XDG_CONFIG_HOME/swaylab/
+/// swaylab.conf, ~/.config by default); a setting that was never written reads as its default.
+class TWindowSettings {
+ public:
+  /// "Section at the exact phase": runs take the drive phase passing the position instead of
+  /// the cosine test. Off by default.
+  static bool SectionAtExactPhase();
+  static void SetSectionAtExactPhase(bool on);
+};
+
+}  // namespace swaylab
