@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 #include "platform/runtime/FloatEnvironment.h"
@@ -10,6 +11,7 @@
 #include "platform/runtime/NumberText.h"
 #include "platform/runtime/X87Math.h"
 #include "sim/CrossingFilter.h"
+#include "sim/RunGroup.h"
 #include "sim/RunPendulum.h"
 
 namespace swaylab {
@@ -25,6 +27,15 @@ class TRowKeeper final : public TRunObserver {
 
  private:
   TSectionRowStore& rows_;
+};
+
+/// One value of a group: where its rows go, and its measurer.
+struct TGroupValue {
+  TGroupValue(TValueResult& result, bool perCrossing)
+      : Keeper(result.Rows), Selection(perCrossing, Keeper) {}
+  TRowKeeper Keeper;
+  TRowSelection Selection;
+  std::optional<TRunMeasurer> Measurer;
 };
 
 }  // namespace
@@ -71,16 +82,58 @@ TValueResult RunValue(const TFieldTexts& texts, const TValueOptions& options,
   try {
     const TRunParameters params = ReadRunParameters(texts);
     if (options.Measure) measurer.emplace(params);
-    RunPendulum(params, selection.Observer(), stop,
-                {.DriveThread = TDriveThread::Never,
-                 .Section = options.Section,
-                 .Measurer = measurer ? &*measurer : nullptr});
+    result.Stopped = RunPendulum(params, selection.Observer(), stop,
+                                 {.DriveThread = TDriveThread::Never,
+                                  .Section = options.Section,
+                                  .Measurer = measurer ? &*measurer : nullptr}) == TRunEnd::Stopped;
   } catch (const ERuntimeError& error) {
     result.Fault = error.what();
   }
   selection.Finish();
   if (measurer) result.Measures = measurer->Result();
   return result;
+}
+
+void RunValues(std::span<const TFieldTexts> values, const TValueOptions& options,
+               std::stop_token stop, const TValueDelivery& deliver) {
+  std::vector<TValueResult> results(values.size());
+  // The runs point at their values' keepers, selections and measurers, which stay in place.
+  std::vector<std::unique_ptr<TGroupValue>> groupValues;
+  std::vector<TGroupRun> runs;
+  std::vector<std::size_t> runValue;  // the value of each run
+  for (std::size_t v = 0; v < values.size(); ++v) {
+    TRunParameters params;
+    try {
+      params = ReadRunParameters(values[v]);
+    } catch (const ERuntimeError& error) {
+      results[v].Fault = error.what();
+      deliver(v, std::move(results[v]));
+      continue;
+    }
+    TGroupValue& value =
+        *groupValues.emplace_back(std::make_unique<TGroupValue>(results[v], options.PerCrossing));
+    if (options.Measure) value.Measurer.emplace(params);
+    runs.push_back(
+        {params, &value.Selection.Observer(), value.Measurer ? &*value.Measurer : nullptr});
+    runValue.push_back(v);
+  }
+  RunGroup(runs, options.Section, stop, [&](std::size_t r, const TGroupRunEnd& end) {
+    TGroupValue& value = *groupValues[r];
+    TValueResult& result = results[runValue[r]];
+    value.Selection.Finish();
+    result.Fault = end.Fault;
+    result.Stopped = end.Kind == TGroupRunEndKind::Stopped;
+    if (value.Measurer) result.Measures = value.Measurer->Result();
+    deliver(runValue[r], std::move(result));
+  });
+}
+
+std::vector<TValueResult> RunValues(std::span<const TFieldTexts> values,
+                                    const TValueOptions& options, std::stop_token stop) {
+  std::vector<TValueResult> results(values.size());
+  RunValues(values, options, stop,
+            [&](std::size_t value, TValueResult&& result) { results[value] = std::move(result); });
+  return results;
 }
 
 }  // namespace swaylab

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
+#include <span>
 #include <stop_token>
 #include <string>
 #include <vector>
@@ -58,14 +60,13 @@ inline constexpr std::size_t kValueRowsInMemory = std::size_t{1} << 16;
 struct TValueResult {
   TSectionRowStore Rows{kValueRowsInMemory};
   std::string Fault;  // empty when the run completed
+  /// A stop request ended the run early: its rows are only the first of the value's.
+  bool Stopped = false;
   /// The run's Lyapunov exponents, period and verdict, when they were asked for: of the steps
   /// up to the end of the run, or to its fault.
   std::optional<TRunMeasures> Measures;
 };
 
-/// Runs one value: the ten field texts read exactly as the window reads them, on this thread
-/// alone (a sweep keeps the processors busy with values). A stop request ends it early with
-/// the rows it has.
 /// How each value of a sweep runs.
 struct TValueOptions {
   bool PerCrossing = false;  // one row per crossing of the section
@@ -73,7 +74,25 @@ struct TValueOptions {
   bool Measure = false;  // the run's measures too
 };
 
+/// Runs one value: the ten field texts read exactly as the window reads them, on this thread
+/// alone (a sweep keeps the processors busy with values). A stop request ends it early with
+/// the rows it has.
 TValueResult RunValue(const TFieldTexts& texts, const TValueOptions& options,
                       std::stop_token stop = {});
+
+/// Takes the result of the value with this index.
+using TValueDelivery = std::function<void(std::size_t value, TValueResult&& result)>;
+
+/// Runs several values together on this thread, in lockstep (RunGroup), each giving exactly
+/// the result that RunValue gives it: its rows, its fault and its measures. A value whose texts
+/// do not convert has that error as its fault and no measures. Each result is delivered as soon
+/// as its run ends, so that a short value need not wait for a long one. A stop request ends the
+/// values still running within a few thousand steps, with the rows they have.
+void RunValues(std::span<const TFieldTexts> values, const TValueOptions& options,
+               std::stop_token stop, const TValueDelivery& deliver);
+
+/// The same, with every result at the end, in the order of the values.
+std::vector<TValueResult> RunValues(std::span<const TFieldTexts> values,
+                                    const TValueOptions& options, std::stop_token stop = {});
 
 }  // namespace swaylab

@@ -2,15 +2,39 @@
 
 #include <algorithm>
 #include <exception>
+#include <string>
 #include <system_error>
 
 namespace swaylab {
 
+namespace {
+
+std::size_t AtLeastOne(int n) { return n < 1 ? 1 : static_cast<std::size_t>(n); }
+
+/// The values a worker takes at a time: the width, or an equal share of all the values when
+/// that is smaller, so that a short sweep still keeps every thread busy.
+std::size_t GroupSize(std::size_t count, int threads, int width) {
+  const std::size_t share = (count + AtLeastOne(threads) - 1) / AtLeastOne(threads);
+  return std::max<std::size_t>(1, std::min(AtLeastOne(width), share));
+}
+
+}  // namespace
+
 TThreadedSweep::TThreadedSweep(std::size_t count, int threads, TRunOne run)
+    : TThreadedSweep(count, threads, 1,
+                     [run = std::move(run)](std::size_t first, std::size_t, std::stop_token stop,
+                                            const TValueDelivery& deliver) {
+                       deliver(first, run(first, stop));
+                     }) {}
+
+TThreadedSweep::TThreadedSweep(std::size_t count, int threads, int width, TRunGroup run)
     : count_(count),
-      aheadLimit_(4 * static_cast<std::size_t>(threads < 1 ? 1 : threads)),
+      groupSize_(GroupSize(count, threads, width)),
+      // Room for every thread's group and a few values more.
+      aheadLimit_(AtLeastOne(threads) * (groupSize_ + 3)),
       run_(std::move(run)) {
-  const std::size_t workers = std::min<std::size_t>(count, threads < 1 ? 1 : threads);
+  const std::size_t groups = (count + groupSize_ - 1) / groupSize_;
+  const std::size_t workers = std::min(groups, AtLeastOne(threads));
   for (std::size_t i = 0; i < workers; ++i) {
     try {
       workers_.emplace_back([this](std::stop_token stop) { Work(stop); });
@@ -32,40 +56,54 @@ void TThreadedSweep::RequestStop() {
   for (std::jthread& worker : workers_) worker.request_stop();
 }
 
-TValueResult TThreadedSweep::RunGuarded(std::size_t value, std::stop_token stop) {
+void TThreadedSweep::Store(std::size_t value, TValueResult&& result) {
+  {
+    const std::lock_guard lock(mutex_);
+    results_[value - nextToHand_] = std::move(result);
+  }
+  changed_.notify_all();
+}
+
+void TThreadedSweep::RunGuarded(std::size_t first, std::size_t count, std::stop_token stop) {
+  std::vector<bool> delivered(count);
+  std::string fault;
   try {
-    return run_(value, stop);
+    run_(first, count, stop, [&](std::size_t value, TValueResult&& result) {
+      if (value < first || value >= first + count || delivered[value - first]) return;
+      delivered[value - first] = true;
+      Store(value, std::move(result));
+    });
+    fault = "the value gave no result";
   } catch (const std::exception& error) {
-    // Out of memory, a thread that could not start, ...: the value's fault, not the end of
+    // Out of memory, a thread that could not start, ...: the values' fault, not the end of
     // the program.
-    TValueResult result;
-    result.Fault = error.what();
-    return result;
+    fault = error.what();
   } catch (...) {
+    fault = "an unknown error";
+  }
+  for (std::size_t k = 0; k < count; ++k) {
+    if (delivered[k]) continue;
     TValueResult result;
-    result.Fault = "an unknown error";
-    return result;
+    result.Fault = fault;
+    Store(first + k, std::move(result));
   }
 }
 
 void TThreadedSweep::Work(std::stop_token stop) {
   for (;;) {
-    std::size_t index;
+    std::size_t first, count;
     {
       std::unique_lock lock(mutex_);
       changed_.wait(lock, stop, [this] {
         return nextToStart_ >= count_ || nextToStart_ < nextToHand_ + aheadLimit_;
       });
       if (stop.stop_requested() || nextToStart_ >= count_) return;
-      index = nextToStart_++;
+      first = nextToStart_;
+      count = std::min(groupSize_, count_ - first);
+      nextToStart_ += count;
       if (results_.size() < nextToStart_ - nextToHand_) results_.resize(nextToStart_ - nextToHand_);
     }
-    TValueResult result = RunGuarded(index, stop);
-    {
-      const std::lock_guard lock(mutex_);
-      results_[index - nextToHand_] = std::move(result);
-    }
-    changed_.notify_all();
+    RunGuarded(first, count, stop);
   }
 }
 

@@ -15,18 +15,27 @@
 
 namespace swaylab {
 
-/// Worker threads take the values 0, 1, ... count - 1 in order and run them; Next() hands the
-/// results back in that same order, so the output never depends on the number of threads.
-/// Workers run at most a few values ahead of the one handed back last, which bounds the memory
-/// the results take whatever the count. No more threads start than there are values. A value
-/// whose run throws anything gets the exception's text as its fault. Destroying the sweep stops
-/// the workers, and asks the values they are running to stop.
+/// Worker threads take the values 0, 1, ... count - 1 in order, alone or in groups of
+/// consecutive values, and run them; Next() hands the results back in that same order, so the
+/// output never depends on the number of threads or the size of the groups. Workers run at
+/// most a few values ahead of the one handed back last, which bounds the memory the results
+/// take whatever the count. No more threads start than there are values (or groups). A value
+/// whose run throws anything gets the exception's text as its fault (every value of its group
+/// does). Destroying the sweep stops the workers, and asks the values they are running to stop.
 class TThreadedSweep {
  public:
   /// Runs one value; the token asks a long value to stop early (when the sweep is destroyed).
   using TRunOne = std::function<TValueResult(std::size_t value, std::stop_token stop)>;
+  /// Runs the values first .. first + count - 1 together and delivers the result of each (by
+  /// its index among all the values) as soon as it is ready.
+  using TRunGroup = std::function<void(std::size_t first, std::size_t count, std::stop_token stop,
+                                       const TValueDelivery& deliver)>;
 
+  /// One value at a time.
   TThreadedSweep(std::size_t count, int threads, TRunOne run);
+  /// Up to `width` consecutive values at a time: fewer when there are few values, so that
+  /// every thread gets a share of them.
+  TThreadedSweep(std::size_t count, int threads, int width, TRunGroup run);
   ~TThreadedSweep();
   TThreadedSweep(const TThreadedSweep&) = delete;
   TThreadedSweep& operator=(const TThreadedSweep&) = delete;
@@ -40,11 +49,13 @@ class TThreadedSweep {
 
  private:
   void Work(std::stop_token stop);
-  TValueResult RunGuarded(std::size_t value, std::stop_token stop);
+  void RunGuarded(std::size_t first, std::size_t count, std::stop_token stop);
+  void Store(std::size_t value, TValueResult&& result);
 
   const std::size_t count_;
+  const std::size_t groupSize_;
   const std::size_t aheadLimit_;
-  TRunOne run_;
+  TRunGroup run_;
   std::mutex mutex_;
   std::condition_variable_any changed_;
   std::deque<std::optional<TValueResult>> results_;  // values nextToHand_ onwards

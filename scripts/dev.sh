@@ -144,6 +144,7 @@ case "$command" in
     QT_QPA_PLATFORM=offscreen "$build/bench/swaylab_bench_motion"
     "$build/bench/swaylab_bench_bifurcation"
     "$build/bench/swaylab_bench_sweep"
+    "$build/bench/swaylab_bench_group"
     bash "$root/bench/sweep_mpi_speedup.sh" "$build/sweep/swaylab-sweep"
     ;;
 esac

@@ -53,16 +53,23 @@ inline void CheckedStepWithDrive(TPendulumState& state, const TStepConstants& co
   state.Omega = StoreDouble(driveCosine * constants.ForcePerStep + partial);
 }
 
+/// Steps 4 and 5 above for an angle known to be finite and within the range of fsin: the new
+/// angular velocity rounded to double, infinite when it overflowed (which is a fault).
+inline double FastOmega(const TStepConstants& constants, long double omegaOld, double theta,
+                        long double driveCosine) {
+  constexpr long double h = StepSize;
+  // partial stays in extended precision; it is never stored.
+  const long double partial =
+      (omegaOld - constants.DampingPerStep * omegaOld) - SinInRange(theta) * h;
+  return static_cast<double>(driveCosine * constants.ForcePerStep + partial);
+}
+
 /// The rest of a step whose angle is known to be finite and within the range of fsin: stores
 /// the angle, then forms and stores the angular velocity (steps 4 and 5 above).
 inline void FinishFastStep(TPendulumState& state, const TStepConstants& constants,
                            long double omegaOld, double theta, long double driveCosine) {
-  constexpr long double h = StepSize;
   state.Theta = theta;
-  // partial stays in extended precision; it is never stored.
-  const long double partial =
-      (omegaOld - constants.DampingPerStep * omegaOld) - SinInRange(theta) * h;
-  const double omega = static_cast<double>(driveCosine * constants.ForcePerStep + partial);
+  const double omega = FastOmega(constants, omegaOld, theta, driveCosine);
   if (std::isinf(omega)) [[unlikely]]
     throw EOverflow();
   state.Omega = omega;

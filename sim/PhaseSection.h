@@ -31,11 +31,14 @@ class TPhaseSection {
   /// The turns are counted at every step.
   std::int64_t StepsCertainlyOff(double) const { return 0; }
 
+  /// (φ − P) / 2π, whose floor is the turn of φ.
+  long double Turns(double phase) const {
+    return (static_cast<long double>(phase) - position_) / kTwoPi;
+  }
+  long double Turn(double phase) const { return std::floor(Turns(phase)); }
+
  private:
   static constexpr long double kTwoPi = 6.283185307179586476925286766559L;
-  long double Turn(double phase) const {
-    return std::floor((static_cast<long double>(phase) - position_) / kTwoPi);
-  }
 
   double position_;
 };

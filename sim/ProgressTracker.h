@@ -22,6 +22,9 @@ class TProgressTracker {
   /// heartbeat is due).
   bool ChangesAt(std::int64_t stepIndex) const { return stepIndex == nextChange_; }
 
+  /// The step at which ChangesAt is next true; -1 when it never is again.
+  std::int64_t NextChange() const { return nextChange_; }
+
   /// The value at this step; prepares the index of the next change.
   std::int64_t Advance(std::int64_t stepIndex);
 

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace swaylab {
@@ -56,6 +57,8 @@ bool ReceiveBytes(void* data, std::size_t size, int from, std::stop_token interr
   return true;
 }
 
+static_assert(std::is_trivially_copyable_v<TRunMeasures>, "the measures travel as their bytes");
+
 /// Rows travel in pieces of this many.
 constexpr std::size_t kRowsPerPiece = std::size_t{1} << 16;
 
@@ -82,9 +85,12 @@ bool TMpiTransport::Send(const TValueResult& result, std::stop_token interrupt) 
   const std::string fault = result.Rows.Error().empty()
                                 ? result.Fault
                                 : "the value's rows could not be kept: " + result.Rows.Error();
-  const std::uint64_t sizes[2] = {fault.size(), result.Rows.Size()};
+  const std::uint64_t sizes[3] = {fault.size(), result.Rows.Size(), result.Measures ? 1u : 0u};
   if (!SendBytes(sizes, sizeof sizes, 0, interrupt) ||
       !SendBytes(fault.data(), fault.size(), 0, interrupt))
+    return false;
+  // The measures as their bytes: every process is the same program on the same kind of machine.
+  if (result.Measures && !SendBytes(&*result.Measures, sizeof(TRunMeasures), 0, interrupt))
     return false;
   std::vector<TSectionStep> piece;
   piece.reserve(kRowsPerPiece);
@@ -110,11 +116,14 @@ bool TMpiTransport::Send(const TValueResult& result, std::stop_token interrupt) 
 }
 
 std::optional<TValueResult> TMpiTransport::Receive(int from, std::stop_token interrupt) {
-  std::uint64_t sizes[2];
+  std::uint64_t sizes[3];
   if (!ReceiveBytes(sizes, sizeof sizes, from, interrupt)) return std::nullopt;
   TValueResult result;
   result.Fault.resize(sizes[0]);
   if (!ReceiveBytes(result.Fault.data(), result.Fault.size(), from, interrupt)) return std::nullopt;
+  if (sizes[2] != 0 &&
+      !ReceiveBytes(&result.Measures.emplace(), sizeof(TRunMeasures), from, interrupt))
+    return std::nullopt;
   std::vector<TSectionStep> piece;
   for (std::uint64_t received = 0; received < sizes[1]; received += piece.size()) {
     piece.resize(

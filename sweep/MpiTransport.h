@@ -8,8 +8,9 @@
 namespace swaylab {
 
 /// Initialises MPI for the life of the object (only the main thread calls MPI). Results travel
-/// as their fault text and their rows' bytes, in pieces of at most 65,536 rows; messages from one
-/// rank arrive in the order sent, which is the order of k.
+/// as their fault text, their measures' bytes (when they have them) and their rows' bytes, in
+/// pieces of at most 65,536 rows; messages from one rank arrive in the order sent, which is the
+/// order of k.
 class TMpiTransport final : public TSweepTransport {
  public:
   TMpiTransport(int& argc, char**& argv);

@@ -1,5 +1,7 @@
 #include "SweepDistribution.h"
 
+#include <vector>
+
 namespace swaylab {
 
 TSweepDistribution::TSweepDistribution(const TSweepOptions& options, const TSweepRange& range,
@@ -8,27 +10,57 @@ TSweepDistribution::TSweepDistribution(const TSweepOptions& options, const TSwee
   const int rank = transport.Rank(), size = transport.Size();
   mine_ =
       options.Count > rank ? static_cast<std::size_t>((options.Count - rank - 1) / size + 1) : 0;
-  pool_ = std::make_unique<TThreadedSweep>(mine_, options.Threads,
-                                           [this, rank, size](std::size_t i, std::stop_token stop) {
-                                             return RunOne(rank + static_cast<int>(i) * size, stop);
-                                           });
+  if (options.Width <= 1) {
+    // Each value alone, on the single run's own path.
+    pool_ = std::make_unique<TThreadedSweep>(
+        mine_, options.Threads, [this](std::size_t i, std::stop_token stop) {
+          return RunValue(Texts(ValueOf(i)), ValueOptions(), stop);
+        });
+    return;
+  }
+  // This rank's consecutive values in lockstep on each thread.
+  pool_ = std::make_unique<TThreadedSweep>(
+      mine_, options.Threads, options.Width,
+      [this](std::size_t first, std::size_t count, std::stop_token stop,
+             const TValueDelivery& deliver) {
+        std::vector<TFieldTexts> texts;
+        texts.reserve(count);
+        for (std::size_t i = first; i < first + count; ++i) texts.push_back(Texts(ValueOf(i)));
+        RunValues(texts, ValueOptions(), stop, [&](std::size_t k, TValueResult&& result) {
+          deliver(first + k, std::move(result));
+        });
+      });
 }
 
-TValueResult TSweepDistribution::RunOne(int k, std::stop_token stop) const {
+int TSweepDistribution::ValueOf(std::size_t i) const {
+  return transport_.Rank() + static_cast<int>(i) * transport_.Size();
+}
+
+TFieldTexts TSweepDistribution::Texts(int k) const {
   TFieldTexts texts = options_.BaseTexts;
   texts[static_cast<std::size_t>(options_.Varied->Field)] = range_.Text(k);
-  return RunValue(texts, {.PerCrossing = options_.PerCrossing, .Section = options_.Section}, stop);
+  return texts;
+}
+
+TValueOptions TSweepDistribution::ValueOptions() const {
+  return {.PerCrossing = options_.PerCrossing,
+          .Section = options_.Section,
+          .Measure = options_.MeasuresPath.has_value()};
 }
 
 std::optional<TValueResult> TSweepDistribution::Next(int k, std::stop_token interrupt) {
   const int rank = k % transport_.Size();
-  return rank == 0 ? pool_->Next(interrupt) : transport_.Receive(rank, interrupt);
+  std::optional<TValueResult> result =
+      rank == 0 ? pool_->Next(interrupt) : transport_.Receive(rank, interrupt);
+  // A value that the interruption cut short is not the value's run: it is dropped.
+  if (result && result->Stopped) return std::nullopt;
+  return result;
 }
 
 void TSweepDistribution::SendAll(std::stop_token interrupt) {
   for (std::size_t i = 0; i < mine_; ++i) {
     const std::optional<TValueResult> result = pool_->Next(interrupt);
-    if (!result || !transport_.Send(*result, interrupt)) return;
+    if (!result || result->Stopped || !transport_.Send(*result, interrupt)) return;
   }
 }
 

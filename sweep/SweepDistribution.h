@@ -20,7 +20,8 @@ class TSweepDistribution {
   TSweepDistribution(const TSweepOptions& options, const TSweepRange& range,
                      TSweepTransport& transport);
 
-  /// Rank 0: the result of value k, for k = 0, 1, ... in turn; nothing when interrupted.
+  /// Rank 0: the result of value k, for k = 0, 1, ... in turn; nothing when interrupted (a value
+  /// that the interruption stopped early included).
   std::optional<TValueResult> Next(int k, std::stop_token interrupt);
   /// Other ranks: runs this rank's values and sends their results; stops early when asked.
   void SendAll(std::stop_token stop);
@@ -28,7 +29,11 @@ class TSweepDistribution {
   void RequestStop() { pool_->RequestStop(); }
 
  private:
-  TValueResult RunOne(int k, std::stop_token stop) const;
+  /// The texts of value k: the fixed parameters' and the varied one's.
+  TFieldTexts Texts(int k) const;
+  TValueOptions ValueOptions() const;
+  /// This rank's i-th value.
+  int ValueOf(std::size_t i) const;
 
   const TSweepOptions& options_;
   const TSweepRange& range_;

@@ -37,6 +37,9 @@ const TToolDescription& SweepToolDescription() {
        {"--count", "K", "the number of values"},
        {"--threads", "N",
         "run N values at once, 1 to 1024 (default: every processor\nthis process may use)"},
+       {"--width", "K",
+        "advance up to K values together on each thread, so that the\nsine unit overlaps their "
+        "steps, 1 to 16 (default 16); 1 runs\neach value alone; the rows are the same"},
        {"--output", "FILE",
         "write the rows to FILE instead of standard output (needed\nunder mpirun or srun)"},
        {"--per-crossing", "",
@@ -47,10 +50,17 @@ const TToolDescription& SweepToolDescription() {
        {"--section", "KIND", "cosine (default) or phase, as in swaylab-section"},
        {"--metadata", "FILE",
         "write a JSON record of the fields, the options and the\ncommand that makes the same "
-        "rows"}},
+        "rows"},
+       {"--measures", "FILE",
+        "write each value's Lyapunov exponents, period and verdict\nto FILE as CSV; with --png "
+        "the picture gets a strip of\nlambda1 under the diagram"}},
       "Columns: value (the varied parameter's text), then swaylab-section's: step, time (s),\n"
       "theta (rad, never wrapped), omega (rad/s), theta_plot (reduced to one turn),\n"
       "pixel_x, pixel_y.\n\n"
+      "The measures (--measures FILE), one row per value: value, lambda1, lambda1_error and\n"
+      "lambda2 (1/s), sum_check, period (in drive periods, 0 for none), rotation (turns per\n"
+      "drive period), verdict (periodic, chaotic or undetermined). A value whose text does\n"
+      "not convert gets nan, period 0 and undetermined.\n\n"
       "Example, a bifurcation diagram of 400 amplitudes:\n"
       "swaylab-sweep --vary amplitude --from 1 --to 1.5 --count 400 --png d.png > d.csv\n\n"
       "Under mpirun (or srun) the values are shared among the processes, each with its own\n"
@@ -77,10 +87,11 @@ std::optional<std::string> ParseSweepOptions(int argc, const char* const* argv, 
   }
   const auto from = command.Option("--from"), to = command.Option("--to");
   const auto countText = command.Option("--count"), threadsText = command.Option("--threads");
-  const auto plotText = command.Option("--plot");
+  const auto plotText = command.Option("--plot"), widthText = command.Option("--width");
   o.PicturePath = command.Option("--png");
   o.OutputPath = command.Option("--output");
   o.MetadataPath = command.Option("--metadata");
+  o.MeasuresPath = command.Option("--measures");
   if (const auto section = command.Option("--section")) {
     const auto kind = ParseSectionKind(*section);
     if (!kind) return "--section takes cosine or phase, not '" + *section + "'";
@@ -101,6 +112,13 @@ std::optional<std::string> ParseSweepOptions(int argc, const char* const* argv, 
       return "the threads must be a whole number from 1 to " + std::to_string(kMostThreads) +
              ", not '" + *threadsText + "'";
     o.Threads = *threads;
+  }
+  if (widthText) {
+    const auto width = PositiveCount(*widthText);
+    if (!width || *width > kMaxGroupWidth)
+      return "the width must be a whole number from 1 to " + std::to_string(kMaxGroupWidth) +
+             ", not '" + *widthText + "'";
+    o.Width = *width;
   }
   if (plotText && *plotText != "omega" && *plotText != "theta")
     return "--plot takes omega or theta, not '" + *plotText + "'";

@@ -6,6 +6,7 @@
 
 #include "cmdline/CommandLine.h"
 #include "cmdline/ParameterOptions.h"
+#include "sim/RunGroup.h"
 
 namespace swaylab {
 
@@ -16,11 +17,13 @@ struct TSweepOptions {
   std::string From, To;
   int Count = 0;
   int Threads = 0;
+  int Width = kDefaultGroupWidth;  // values advanced together on each thread
   bool PerCrossing = false;
   bool PlotTheta = false;
   std::optional<std::string> PicturePath;
   std::optional<std::string> OutputPath;
   std::optional<std::string> MetadataPath;
+  std::optional<std::string> MeasuresPath;  // each value's Lyapunov exponents, period, verdict
   TSectionKind Section = TSectionKind::Cosine;
   bool Help = false;
 };

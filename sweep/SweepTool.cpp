@@ -6,6 +6,7 @@
 #include <string>
 
 #include "BifurcationPicture.h"
+#include "MeasuresFile.h"
 #include "SweepDistribution.h"
 #include "SweepOptions.h"
 #include "SweepWriter.h"
@@ -83,6 +84,12 @@ int RunSweepTool(int argc, const char* const* argv, std::FILE* out, std::FILE* e
       return kExitUsage;
     }
   }
+  if (options.MeasuresPath) {
+    if (const auto problem = rowsOut.PathProblem("measures", *options.MeasuresPath)) {
+      if (writer) ReportError(err, kSweepToolName, *problem);
+      return kExitUsage;
+    }
+  }
 
   std::optional<TSweepRange> range;
   try {
@@ -124,11 +131,18 @@ int RunSweepTool(int argc, const char* const* argv, std::FILE* out, std::FILE* e
     pictureFile.emplace(kSweepToolName, *options.PicturePath);
     if (!pictureFile->Open(err)) status = kExitFailed;
     picture.emplace(std::string(options.Varied->Name.substr(2)), range->From(), range->To(),
-                    options.PlotTheta, SweepCaption(options));
+                    options.PlotTheta, SweepCaption(options), options.MeasuresPath.has_value());
+  }
+  // The measures' file: one that cannot be written is told at once; the rows still come.
+  std::optional<TMeasuresFile> measures;
+  if (options.MeasuresPath) {
+    measures.emplace(kSweepToolName, *options.MeasuresPath);
+    if (!measures->Open(err)) status = kExitFailed;
   }
 
   TProgressLine progress(err);
-  TSweepWriter rows(options, rowsOut, err, progress, picture ? &*picture : nullptr);
+  TSweepWriter rows(options, rowsOut, err, progress, picture ? &*picture : nullptr,
+                    measures ? &*measures : nullptr);
   const auto started = std::chrono::steady_clock::now();
   rows.WriteHeader();
   progress.Show(ProgressText(0, options.Count, 0));
@@ -152,6 +166,7 @@ int RunSweepTool(int argc, const char* const* argv, std::FILE* out, std::FILE* e
     EnsureGuiApplication();
     if (!pictureFile->Commit(picture->Draw(), err)) status = kExitFailed;
   }
+  if (measures && !measures->Finish(err)) status = kExitFailed;
   if (options.MetadataPath &&
       !WriteMetadataFile(*options.MetadataPath, SweepRecord(options), err, kSweepToolName))
     status = kExitFailed;

@@ -59,8 +59,14 @@ TRunMetadata SweepRecord(const TSweepOptions& o) {
 }
 
 TSweepWriter::TSweepWriter(const TSweepOptions& options, TRowOutput& out, std::FILE* err,
-                           TProgressLine& progress, TBifurcationPicture* picture)
-    : options_(options), out_(out), err_(err), progress_(progress), picture_(picture) {}
+                           TProgressLine& progress, TBifurcationPicture* picture,
+                           TMeasuresFile* measures)
+    : options_(options),
+      out_(out),
+      err_(err),
+      progress_(progress),
+      picture_(picture),
+      measures_(measures) {}
 
 void TSweepWriter::WriteHeader() { out_.Write("value," + SectionCsvHeader()); }
 
@@ -73,6 +79,10 @@ bool TSweepWriter::WriteValue(const std::string& valueText, const TValueResult& 
       parameter = static_cast<double>(StrToFloat(valueText));
     } catch (const ERuntimeError&) {
     }
+  }
+  if (measures_ != nullptr) {
+    measures_->Add(valueText, result.Measures);
+    if (picture_ != nullptr) picture_->AddValue(parameter, result.Measures.value_or(NoMeasures()));
   }
   text_.clear();
   const bool kept = result.Rows.ForEachRow([&](const TSectionStep& step) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "BifurcationPicture.h"
+#include "MeasuresFile.h"
 #include "SweepOptions.h"
 #include "batch/SweepValues.h"
 #include "cmdline/ProgressLine.h"
@@ -16,13 +17,14 @@ namespace swaylab {
 
 class TSweepWriter {
  public:
+  /// The picture and the measures' file are left out when null.
   TSweepWriter(const TSweepOptions& options, TRowOutput& out, std::FILE* err,
-               TProgressLine& progress, TBifurcationPicture* picture);
+               TProgressLine& progress, TBifurcationPicture* picture, TMeasuresFile* measures);
 
   /// The CSV header.
   void WriteHeader();
-  /// Writes the value's rows, adds its points to the diagram and reports its fault (or rows
-  /// that could not be kept); false then.
+  /// Writes the value's rows and measures, adds its points (and measures) to the diagram and
+  /// reports its fault (or rows that could not be kept); false then.
   bool WriteValue(const std::string& valueText, const TValueResult& result);
 
  private:
@@ -31,6 +33,7 @@ class TSweepWriter {
   std::FILE* err_;
   TProgressLine& progress_;
   TBifurcationPicture* picture_;
+  TMeasuresFile* measures_;
   std::string text_;
 };
 

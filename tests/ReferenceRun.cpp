@@ -38,6 +38,7 @@ TReferenceOutcome RunReference(const TParameterSource& source) {
     TPendulumState state = StartState(p);
     double sectionTime = 0;
     for (std::int64_t i = 0; i <= p.TotalSteps; ++i) {
+      outcome.FaultStep = i;  // kept only if this step faults
       PlainStep(state, p);
       outcome.Progress.push_back(
           static_cast<int>(Round(Divide(static_cast<long double>(i), p.TotalSteps) * 100.0L)));
@@ -47,6 +48,7 @@ TReferenceOutcome RunReference(const TParameterSource& source) {
         outcome.SectionSteps.push_back({i, sectionTime, state.Theta, state.Omega, pixel.ThetaPlot,
                                         pixel.PixelX, pixel.PixelY});
     }
+    outcome.FaultStep = -1;
   } catch (const ERuntimeError& error) {
     outcome.Fault = error.what();
   }

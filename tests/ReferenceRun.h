@@ -2,6 +2,7 @@
 /// none of the shortcuts of the real loop: the reference that the real run must match exactly.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,8 @@ namespace swaylab::test {
 struct TReferenceOutcome {
   std::vector<int> Progress;  // the progress value of every step that got that far
   std::vector<TSectionStep> SectionSteps;
-  std::string Fault;  // the message of the fault that ended the run, empty when none
+  std::string Fault;            // the message of the fault that ended the run, empty when none
+  std::int64_t FaultStep = -1;  // the index of the step in which it came (-1: before any step)
 };
 
 /// Runs the parameters read from `source` without drawing: the step, the progress, the pixel

@@ -15,6 +15,8 @@
 namespace swaylab {
 namespace {
 
+using test::ReadFile;
+
 using test::TToolResult;
 
 using TToolEntry = std::function<int(int, const char* const*, std::FILE*, std::FILE*)>;
@@ -41,11 +43,6 @@ TToolResult RunTool(const TTool& tool, std::vector<std::string> extra) {
   std::vector<std::string> args = tool.Args;
   args.insert(args.end(), extra.begin(), extra.end());
   return test::RunToolEntry(tool.Entry, tool.Name, args);
-}
-
-std::string ReadFile(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  return file != nullptr ? test::ReadAll(file) : std::string("(missing)");
 }
 
 TEST(RowOutput, OutputFileHoldsTheBytesOfStandardOutput) {

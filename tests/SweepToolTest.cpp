@@ -3,7 +3,9 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +17,11 @@
 namespace swaylab {
 namespace {
 
+using test::ReadFile;
 using test::TToolResult;
+
+constexpr const char* kMeasuresHeader =
+    "lambda1,lambda1_error,lambda2,sum_check,period,rotation,verdict";
 
 TToolResult Sweep(std::vector<std::string> args) {
   TSweepTransport alone;
@@ -114,6 +120,194 @@ TEST(SweepTool, TheBytesDoNotDependOnTheThreads) {
   EXPECT_EQ(a.Out, c.Out);
 }
 
+struct TWidthCase {
+  const char* Name;
+  std::vector<std::string> Args;
+  int FaultLines;  // values that fault
+};
+
+/// Rows, errors, status and measures: the same bytes for any threads and width.
+TEST(SweepTool, TheBytesDoNotDependOnTheWidth) {
+  const TWidthCase cases[] = {
+      // Quality 0 divides by zero in its first step, in the middle of the values; -0.5 runs
+      // away and faults late.
+      {"quality, per crossing",
+       {"--vary", "quality", "--from", "-2", "--to", "2", "--count", "9", "--steps", "200000",
+        "--skip", "0", "--per-crossing"},
+       2},
+      // Scales that the pixel mapping cannot round once the pendulum swings fast enough: faults
+      // at different steps, between values that go on.
+      {"scale",
+       {"--vary", "scale", "--from", "1", "--to", "1E17", "--count", "6", "--steps", "200000",
+        "--skip", "0"},
+       3},
+      // Runs of different lengths in one group; 0 steps is 0 / 0 in the progress.
+      {"steps",
+       {"--vary", "steps", "--from", "0", "--to", "100000", "--count", "13", "--skip", "0"},
+       1},
+      {"phase section",
+       {"--vary", "quality", "--from", "-1", "--to", "1", "--count", "5", "--steps", "300000",
+        "--skip", "0", "--section", "phase"},
+       2},
+  };
+  QTemporaryDir dir;
+  const std::string measuresPath = dir.filePath("measures.csv").toStdString();
+  for (const auto& c : cases) {
+    std::optional<TToolResult> first;
+    std::string firstMeasures;
+    for (const char* threads : {"1", "2"}) {
+      for (const std::string width : {"1", "2", "16", ""}) {  // "" is the default width
+        std::vector<std::string> args = c.Args;
+        args.insert(args.end(), {"--threads", threads, "--measures", measuresPath});
+        if (!width.empty()) args.insert(args.end(), {"--width", width});
+        const TToolResult r = Sweep(args);
+        const std::string measures = ReadFile(measuresPath);
+        const std::string run = std::string(c.Name) + ", threads " + threads + ", width " + width;
+        if (!first) {
+          first = r;
+          firstMeasures = measures;
+          EXPECT_EQ(r.Status, 1) << run;
+          EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), c.FaultLines) << run << r.Err;
+          EXPECT_GT(Rows(r.Out).size(), 6u) << run;
+          EXPECT_EQ(Rows(measures).size(), std::stoul(c.Args[7])) << run;  // one per value
+          continue;
+        }
+        EXPECT_EQ(r.Status, first->Status) << run;
+        EXPECT_EQ(r.Out, first->Out) << run;
+        EXPECT_EQ(r.Err, first->Err) << run;
+        EXPECT_EQ(measures, firstMeasures) << run;
+      }
+    }
+  }
+}
+
+/// Each value's measures are swaylab-section's for the same texts; a value whose text does
+/// not convert has none.
+TEST(SweepTool, EachValuesMeasuresAreTheSectionToolsForTheSameTexts) {
+  QTemporaryDir dir;
+  const std::string sweepPath = dir.filePath("sweep.csv").toStdString();
+  const std::string sectionPath = dir.filePath("section.csv").toStdString();
+  const TSweepCase cases[] = {
+      {"amplitude, per crossing",
+       {"--from", "1.1", "--to", "1.2", "--count", "3", "--steps", "3000000", "--skip", "1000000",
+        "--per-crossing"},
+       "amplitude",
+       {"1.1", "1.15", "1.2"}},
+      {"quality, phase section, faults",
+       {"--from", "-1", "--to", "1", "--count", "3", "--steps", "400000", "--skip", "100",
+        "--section", "phase"},
+       "quality",
+       {"-1", "0", "1"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.Args;
+    args.insert(args.end(), {"--vary", c.Vary, "--measures", sweepPath});
+    const TToolResult sweep = Sweep(args);
+    std::string expected = "value," + std::string(kMeasuresHeader) + "\n";
+    for (const std::string& value : c.ValueTexts) {
+      std::vector<std::string> sectionArgs;
+      for (std::size_t i = 0; i < c.Args.size(); ++i) {
+        if (c.Args[i] == "--from" || c.Args[i] == "--to" || c.Args[i] == "--count")
+          ++i;
+        else
+          sectionArgs.push_back(c.Args[i]);
+      }
+      sectionArgs.insert(sectionArgs.end(), {"--" + c.Vary, value, "--measures", sectionPath});
+      Section(sectionArgs);
+      const std::string measures = ReadFile(sectionPath);
+      ASSERT_EQ(measures.substr(0, measures.find('\n')), kMeasuresHeader) << c.Name;
+      expected += value + "," + measures.substr(measures.find('\n') + 1);
+    }
+    EXPECT_EQ(ReadFile(sweepPath), expected) << c.Name << sweep.Err;
+  }
+  // A value whose text does not convert runs nothing: nan, no period, undetermined.
+  const TToolResult huge = Sweep({"--vary", "steps", "--from", "1000", "--to", "3e9", "--count",
+                                  "2", "--skip", "0", "--measures", sweepPath});
+  EXPECT_EQ(huge.Status, 1);
+  const std::vector<std::string> rows = Rows(ReadFile(sweepPath));
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].substr(0, 5), "1000,");
+  EXPECT_EQ(rows[1], "3000000000,nan,nan,nan,nan,0,nan,undetermined\n");
+}
+
+/// A measures file that cannot be written is told with its reason, and no row is lost; the
+/// rows' own file is refused before any value runs.
+TEST(SweepTool, MeasuresThatCannotBeWrittenLoseNoRows) {
+  const std::vector<std::string> sweep = {"--vary",  "amplitude", "--from",  "1",
+                                          "--to",    "1.5",       "--count", "3",
+                                          "--steps", "100000",    "--skip",  "0"};
+  const TToolResult plain = Sweep(sweep);
+  ASSERT_EQ(plain.Status, 0);
+  QTemporaryDir dir;
+  const std::string rowsPath = dir.filePath("rows.csv").toStdString();
+  struct TCase {
+    std::vector<std::string> Extra;
+    int Status;
+    std::string Message;
+  };
+  const TCase cases[] = {
+      {{"--measures", "/dev/full"},
+       1,
+       "swaylab-sweep: cannot write the measures '/dev/full': No space left on device\n"},
+      {{"--measures", "/nonexistent-folder/m.csv"},
+       1,
+       "swaylab-sweep: cannot write the measures '/nonexistent-folder/m.csv': No such file or "
+       "directory\n"},
+      {{"--output", rowsPath, "--measures", rowsPath},
+       2,
+       "swaylab-sweep: the measures '" + rowsPath + "' is the file the rows are written to\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = sweep;
+    args.insert(args.end(), c.Extra.begin(), c.Extra.end());
+    const TToolResult r = Sweep(args);
+    EXPECT_EQ(r.Status, c.Status) << c.Message;
+    EXPECT_EQ(r.Err, c.Message);
+    EXPECT_EQ(r.Out, c.Status == 2 ? "" : plain.Out) << c.Message;
+  }
+  EXPECT_EQ(ReadFile(rowsPath), "(missing)");  // nothing ran
+}
+
+/// With the measures, the picture is the classic figure: the diagram's points in the colours
+/// of their verdicts, and a strip of lambda1 under it; without, the plain diagram.
+TEST(SweepTool, WithTheMeasuresThePictureIsTheClassicFigure) {
+  QTemporaryDir dir;
+  const std::string plainPath = dir.filePath("plain.png").toStdString();
+  const std::string classicPath = dir.filePath("classic.png").toStdString();
+  // 1.05 and 1.1 are periodic (1.05 on the frame), 1.15 to 1.25 chaotic.
+  const std::vector<std::string> sweep = {
+      "--vary", "amplitude", "--from",  "1.05",   "--to",    "1.25",          "--count",
+      "5",      "--steps",   "3000000", "--skip", "1000000", "--per-crossing"};
+  std::vector<std::string> plain = sweep, classic = sweep;
+  plain.insert(plain.end(), {"--png", plainPath});
+  classic.insert(classic.end(),
+                 {"--png", classicPath, "--measures", dir.filePath("m.csv").toStdString()});
+  ASSERT_EQ(Sweep(plain).Status, 0);
+  ASSERT_EQ(Sweep(classic).Status, 0);
+  const QImage plainImage(QString::fromStdString(plainPath));
+  const QImage classicImage(QString::fromStdString(classicPath));
+  ASSERT_EQ(plainImage.size(), QSize(1200, 800));
+  ASSERT_EQ(classicImage.size(), QSize(1200, 1060));
+  // Pixels of a colour in the rows top .. bottom.
+  const auto count = [](const QImage& image, QRgb colour, int top, int bottom) {
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) == colour;
+    return n;
+  };
+  const QRgb dark = qRgb(20, 20, 40), periodic = qRgb(25, 90, 200), chaotic = qRgb(205, 45, 30);
+  EXPECT_GT(count(plainImage, dark, 0, 800), 40);
+  EXPECT_EQ(count(plainImage, periodic, 0, 800) + count(plainImage, chaotic, 0, 800), 0);
+  // The diagram: period 3 at 1.1 is three blue points; the chaotic values many red ones.
+  EXPECT_EQ(count(classicImage, dark, 0, 1060), 0);
+  EXPECT_EQ(count(classicImage, periodic, 50, 650), 3);
+  EXPECT_GT(count(classicImage, chaotic, 50, 650), 30);  // about 20 crossings each
+  // The strip: the dots of each colour; below it, the legend's squares.
+  EXPECT_GT(count(classicImage, periodic, 680, 980), 1);
+  EXPECT_GT(count(classicImage, chaotic, 680, 980), 1);
+  EXPECT_GT(count(classicImage, periodic, 980, 1060), 50);
+}
+
 TEST(SweepTool, AFaultingValueKeepsItsRowsAndTheSweepGoesOn) {
   // Quality -2, 0, 2: the middle value divides by zero in its first step.
   const TToolResult r = Sweep({"--vary", "quality", "--from", "-2", "--to", "2", "--count", "3",
@@ -169,6 +363,10 @@ TEST(SweepTool, BadUsageExitsWithTwo) {
        "the values from -1e308 to 1e308 are too far apart to step"},
       {{"--vary", "omega0", "--from", "1", "--to", "1E308", "--count", "3"},
        "the values from 1 to 1E308 are too far apart to step"},
+      {{"--vary", "amplitude", "--from", "1", "--to", "2", "--count", "3", "--width", "17"},
+       "the width must be a whole number from 1 to 16, not '17'"},
+      {{"--vary", "amplitude", "--from", "1", "--to", "2", "--count", "3", "--width", "0"},
+       "the width must be a whole number from 1 to 16, not '0'"},
       {{"--vary", "amplitude", "--from", "1", "--to", "2", "--count", "3", "--plot", "x"},
        "--plot takes omega or theta"},
       {{"--vary", "amplitude", "--bogus"}, "unknown option '--bogus'"},

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <new>
 #include <stdexcept>
 #include <thread>
@@ -45,6 +47,75 @@ TEST(ThreadedSweep, ResultsComeBackInTheOrderGivenWhateverTheThreads) {
       EXPECT_EQ(result->Fault, value % 5 == 0 ? "fault " + std::to_string(value) : "");
     }
   }
+}
+
+struct TGroupCase {
+  std::size_t Values;
+  int Threads, Width;
+  std::size_t LargestGroup;  // the width, or a fair share of few values
+  std::size_t Groups;
+};
+
+TEST(ThreadedSweep, GroupsAreConsecutiveValuesAndEveryThreadGetsAShare) {
+  const TGroupCase cases[] = {
+      {40, 2, 16, 16, 3}, {8, 2, 16, 4, 2}, {9, 2, 16, 5, 2},
+      {13, 3, 4, 4, 4},   {5, 5, 16, 1, 5}, {7, 1, 3, 3, 3},
+  };
+  for (const auto& c : cases) {
+    std::mutex mutex;
+    std::vector<std::vector<std::size_t>> groups;
+    {
+      // Each group delivers its results from the last value to the first.
+      TThreadedSweep sweep(c.Values, c.Threads, c.Width,
+                           [&](std::size_t first, std::size_t count, std::stop_token stop,
+                               const TValueDelivery& deliver) {
+                             std::vector<std::size_t> group;
+                             for (std::size_t value = first; value < first + count; ++value)
+                               group.push_back(value);
+                             for (std::size_t k = count; k-- > 0;)
+                               deliver(first + k, Result(first + k, stop));
+                             const std::lock_guard lock(mutex);
+                             groups.push_back(group);
+                           });
+      for (std::size_t value = 0; value < c.Values; ++value) {
+        const std::optional<TValueResult> result = sweep.Next();
+        ASSERT_TRUE(result);
+        EXPECT_EQ(FirstStep(*result), static_cast<std::int64_t>(value));
+      }
+    }
+    std::vector<std::size_t> seen;
+    std::size_t largest = 0;
+    for (const auto& group : groups) {
+      largest = std::max(largest, group.size());
+      seen.insert(seen.end(), group.begin(), group.end());
+    }
+    std::sort(seen.begin(), seen.end());
+    std::vector<std::size_t> all(c.Values);
+    for (std::size_t value = 0; value < c.Values; ++value) all[value] = value;
+    EXPECT_EQ(seen, all) << c.Values << " values";  // each value once
+    EXPECT_EQ(largest, c.LargestGroup) << c.Values << " values";
+    EXPECT_EQ(groups.size(), c.Groups) << c.Values << " values";
+  }
+}
+
+/// A group that throws, or leaves values without a result, faults each value it did not deliver.
+TEST(ThreadedSweep, AGroupThatFailsFaultsEachValueItDidNotDeliver) {
+  TThreadedSweep sweep(7, 2, 3,
+                       [](std::size_t first, std::size_t count, std::stop_token stop,
+                          const TValueDelivery& deliver) {
+                         deliver(first + 1, Result(first + 1, stop));
+                         if (first == 0) throw std::bad_alloc();
+                         if (first == 3) return;
+                         for (std::size_t value = first; value < first + count; ++value)
+                           deliver(value, Result(value, stop));
+                       });
+  const std::string faults[] = {std::bad_alloc().what(), "the value gave no result"};
+  for (const std::string& fault : faults) {
+    EXPECT_EQ(sweep.Next()->Fault, fault);
+    EXPECT_EQ(sweep.Next()->Rows.Size(), 1u);  // delivered before the failure
+    EXPECT_EQ(sweep.Next()->Fault, fault);
+  }
+  EXPECT_EQ(sweep.Next()->Rows.Size(), 1u);
 }
 
 TEST(ThreadedSweep, WorkersStayAFewValuesAheadAndStopWithTheSweep) {

@@ -23,6 +23,12 @@ inline std::string ReadAll(std::FILE* file) {
   return text;
 }
 
+/// A file's bytes, or "(missing)".
+inline std::string ReadFile(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  return file != nullptr ? ReadAll(file) : std::string("(missing)");
+}
+
 /// Runs `tool(argc, argv, out, err)` with the program name and the arguments.
 template <class Tool>
 TToolResult RunToolEntry(Tool tool, const char* programName, const std::vector<std::string>& args) {
