@@ -134,7 +134,7 @@ if [ ${#packages[@]} -eq 2 ]; then
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$mpi_package" >/dev/null
   installed+=$'\n'$(dpkg -L swaylab-mpi)
   mpirun --allow-run-as-root --oversubscribe -np 2 /usr/bin/swaylab-sweep "${sweep_args[@]}" \
-    >"$build/installed-sweep-mpi.csv"
+    --output "$build/installed-sweep-mpi.csv"
   cmp "$build/installed-sweep.csv" "$build/installed-sweep-mpi.csv" ||
     { echo "the installed sweep under mpirun wrote other rows"; exit 1; }
   DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq swaylab-mpi >/dev/null
