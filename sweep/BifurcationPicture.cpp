@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <tuple>
 
+#include "platform/canvas/DiagramAxes.h"
 #include "plot/NiceTicks.h"
 
 namespace swaylab {
@@ -34,38 +35,6 @@ QRgb VerdictColour(TVerdict verdict) {
       break;
   }
   return qRgb(150, 150, 150);
-}
-
-QString TickText(double value, double step) {
-  char text[64];
-  if (step >= 1e15) {
-    // Huge values in exponent form, with as many digits as the step needs ("-7.5e+307").
-    const int digits = value == 0 ? 1
-                                  : static_cast<int>(std::floor(std::log10(std::fabs(value))) -
-                                                     std::floor(std::log10(step))) +
-                                        2;
-    std::snprintf(text, sizeof text, "%.*g", std::clamp(digits, 1, 17), value);
-  } else {
-    // As many decimals as the step needs.
-    const int decimals =
-        step > 0 ? std::clamp(static_cast<int>(std::ceil(-std::log10(step) - 1e-9)), 0, 12) : 0;
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  }
-  return QString::fromLatin1(text);
-}
-
-/// The step that decides the labels' digits: the distance of the first two ticks as drawn.
-double TickStep(const TTicks& ticks) {
-  return ticks.Values.size() > 1 ? ticks.Values[1] - ticks.Values[0] : ticks.Step;
-}
-
-/// The range shown for [low, high]: a single value or an empty range gets room around it.
-std::pair<double, double> ShownRange(double low, double high) {
-  if (!(low < high)) {
-    const double pad = std::max(std::fabs(low) * 0.05, 0.5);
-    return {std::max(low - pad, -DBL_MAX), std::min(high + pad, DBL_MAX)};
-  }
-  return {low, high};
 }
 
 /// Where the parameter x lies across the plot frame, for the axis low .. high. Differences in
