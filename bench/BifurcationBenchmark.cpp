@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -28,14 +29,15 @@ namespace {
 
 using swaylab::TParameterField;
 
-/// 16 amplitudes from 1.0 to 1.5, 2,000,000 steps each, every other field at its default.
+/// 64 amplitudes from 1.0 to 1.5, 1,000,000 steps each, every other field at its default: two
+/// groups of 16 values for each of two threads.
 swaylab::TDiagramSettings Settings() {
   swaylab::TDiagramSettings settings;
   settings.From = "1.0";
   settings.To = "1.5";
-  settings.Columns = 16;
+  settings.Columns = 64;
   settings.Texts = swaylab::DefaultFieldTexts();
-  settings.Texts[static_cast<std::size_t>(TParameterField::TotalSteps)] = "2000000";
+  settings.Texts[static_cast<std::size_t>(TParameterField::TotalSteps)] = "1000000";
   return settings;
 }
 
@@ -63,11 +65,19 @@ void BM_WindowSweep(benchmark::State& state) {
   }
 }
 
+/// swaylab-sweep with the window's settings, its rows to /dev/null; with `--measures` to a
+/// temporary file (the window always computes them, for its strip) when the argument is 1.
 void BM_SweepTool(benchmark::State& state) {
   std::vector<std::string> arguments = swaylab::SweepArguments(Settings());
   arguments.insert(arguments.begin(), "swaylab-sweep");
   arguments.push_back("--threads");
   arguments.push_back(std::to_string(swaylab::UsableProcessorCount()));
+  const std::filesystem::path measures =
+      std::filesystem::temp_directory_path() / "swaylab-bench-measures.csv";
+  if (state.range(0) == 1) {
+    arguments.push_back("--measures");
+    arguments.push_back(measures.string());
+  }
   std::vector<const char*> argv;
   for (const std::string& argument : arguments) argv.push_back(argument.c_str());
   for (auto _ : state) {
@@ -76,6 +86,7 @@ void BM_SweepTool(benchmark::State& state) {
     swaylab::RunSweepTool(static_cast<int>(argv.size()), argv.data(), out, stderr, alone);
     std::fclose(out);
   }
+  std::filesystem::remove(measures);
 }
 
 /// The engine's values with their measures, results taken in order and dropped.
@@ -109,6 +120,9 @@ BENCHMARK(BM_WindowSweep)
     ->UseRealTime()
     ->Repetitions(3);
 BENCHMARK(BM_SweepTool)
+    ->ArgName("measures")
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
@@ -129,8 +143,14 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   swaylab::TRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio("swaylab-sweep / the window's sweep", "BM_SweepTool", "BM_WindowSweep");
-  reporter.PrintCpuRatio("swaylab-sweep / the window's sweep", "BM_SweepTool", "BM_WindowSweep");
+  reporter.PrintRatio("swaylab-sweep / the window's sweep", "BM_SweepTool/measures:0",
+                      "BM_WindowSweep");
+  reporter.PrintCpuRatio("swaylab-sweep / the window's sweep", "BM_SweepTool/measures:0",
+                         "BM_WindowSweep");
+  reporter.PrintRatio("swaylab-sweep --measures / the window's sweep", "BM_SweepTool/measures:1",
+                      "BM_WindowSweep");
+  reporter.PrintCpuRatio("swaylab-sweep --measures / the window's sweep", "BM_SweepTool/measures:1",
+                         "BM_WindowSweep");
   reporter.PrintRatio("the engine with measures / the window's sweep", "BM_EngineWithMeasures",
                       "BM_WindowSweep");
   reporter.PrintCpuRatio("the engine with measures / the window's sweep", "BM_EngineWithMeasures",

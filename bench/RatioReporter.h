@@ -16,8 +16,12 @@ class TRatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const auto& run : runs)
       if (run.run_type == Run::RT_Iteration) {
-        times_[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
-        cpuTimes_[run.run_name.function_name].push_back(run.GetAdjustedCPUTime());
+        // "BM_Name", or "BM_Name/arg:1" for a benchmark with arguments.
+        const std::string name = run.run_name.args.empty()
+                                     ? run.run_name.function_name
+                                     : run.run_name.function_name + "/" + run.run_name.args;
+        times_[name].push_back(run.GetAdjustedRealTime());
+        cpuTimes_[name].push_back(run.GetAdjustedCPUTime());
       }
     ConsoleReporter::ReportRuns(runs);
   }

@@ -1,17 +1,16 @@
 #include "DiagramComputation.h"
 
 #include "platform/runtime/Processors.h"
+#include "sim/RunGroup.h"
 
 namespace swaylab {
 
 std::unique_ptr<TThreadedSweep> StartDiagramEngine(const TDiagramValues& values, bool perCrossing,
                                                    int threads) {
-  const TValueOptions options{.PerCrossing = perCrossing, .Measure = true};
-  return std::make_unique<TThreadedSweep>(static_cast<std::size_t>(values.Count()), threads,
-                                          [&values, options](std::size_t k, std::stop_token stop) {
-                                            return RunValue(values.Texts(static_cast<int>(k)),
-                                                            options, stop);
-                                          });
+  // The sweep tool's engine at its width, so that the window computes as fast as the tool.
+  return StartSweepEngine(static_cast<std::size_t>(values.Count()), threads, kDefaultGroupWidth,
+                          [&values](std::size_t k) { return values.Texts(static_cast<int>(k)); },
+                          {.PerCrossing = perCrossing, .Measure = true});
 }
 
 TDiagramComputation::TDiagramComputation(std::unique_ptr<TDiagramResults> results, int threads)
@@ -28,8 +27,8 @@ TDiagramComputation::~TDiagramComputation() { Stop(); }
 void TDiagramComputation::Collect(std::stop_token stop) {
   for (int k = 0; k < count_; ++k) {
     std::optional<TValueResult> result = engine_->Next(stop);
-    // After a stop, a value may come back cut short: only values handed back before it count.
-    if (!result || stop.stop_requested()) break;
+    // A value that a stop cut short is not the value's run; after a stop nothing more counts.
+    if (!result || result->Stopped || stop.stop_requested()) break;
     {
       const std::lock_guard lock(mutex_);
       results_->Add(*result);

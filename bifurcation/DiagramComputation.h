@@ -9,12 +9,13 @@
 #include <thread>
 
 #include "DiagramResults.h"
-#include "batch/ThreadedSweep.h"
+#include "batch/SweepEngine.h"
 
 namespace swaylab {
 
 /// The one place that starts the engine running a diagram's values: every value's run with
-/// its measures, on `threads` worker threads, results handed back in the order of the values.
+/// its measures, in lockstep groups on `threads` worker threads, results handed back in the
+/// order of the values.
 std::unique_ptr<TThreadedSweep> StartDiagramEngine(const TDiagramValues& values, bool perCrossing,
                                                    int threads);
 

@@ -1,7 +1,5 @@
 #include "SweepDistribution.h"
 
-#include <vector>
-
 namespace swaylab {
 
 TSweepDistribution::TSweepDistribution(const TSweepOptions& options, const TSweepRange& range,
@@ -10,26 +8,9 @@ TSweepDistribution::TSweepDistribution(const TSweepOptions& options, const TSwee
   const int rank = transport.Rank(), size = transport.Size();
   mine_ =
       options.Count > rank ? static_cast<std::size_t>((options.Count - rank - 1) / size + 1) : 0;
-  if (options.Width <= 1) {
-    // Each value alone, on the single run's own path.
-    pool_ = std::make_unique<TThreadedSweep>(
-        mine_, options.Threads, [this](std::size_t i, std::stop_token stop) {
-          return RunValue(Texts(ValueOf(i)), ValueOptions(), stop);
-        });
-    return;
-  }
-  // This rank's consecutive values in lockstep on each thread.
-  pool_ = std::make_unique<TThreadedSweep>(
-      mine_, options.Threads, options.Width,
-      [this](std::size_t first, std::size_t count, std::stop_token stop,
-             const TValueDelivery& deliver) {
-        std::vector<TFieldTexts> texts;
-        texts.reserve(count);
-        for (std::size_t i = first; i < first + count; ++i) texts.push_back(Texts(ValueOf(i)));
-        RunValues(texts, ValueOptions(), stop, [&](std::size_t k, TValueResult&& result) {
-          deliver(first + k, std::move(result));
-        });
-      });
+  pool_ = StartSweepEngine(
+      mine_, options.Threads, options.Width, [this](std::size_t i) { return Texts(ValueOf(i)); },
+      ValueOptions());
 }
 
 int TSweepDistribution::ValueOf(std::size_t i) const {

@@ -7,7 +7,7 @@
 
 #include "SweepOptions.h"
 #include "SweepTransport.h"
-#include "batch/SweepValues.h"
+#include "batch/SweepEngine.h"
 #include "batch/ThreadedSweep.h"
 
 namespace swaylab {

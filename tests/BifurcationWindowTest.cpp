@@ -252,7 +252,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<TBitsCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(Bifurcation, StopKeepsTheColumnsDoneAndEndsEveryThread) {
-  SetSweep("1.0", "1.5", 24, {{F::TotalSteps, "1500000"}});
+  // Four groups of 16 values on two threads: the first two end together, the rest then run.
+  SetSweep("1.0", "1.5", 64, {{F::TotalSteps, "1500000"}});
   window_->SetThreads(2);
   const int threads = test::ThreadCount();
   Key(Qt::Key_F5);
@@ -268,15 +269,15 @@ TEST_F(Bifurcation, StopKeepsTheColumnsDoneAndEndsEveryThread) {
   RecordProperty("StopMilliseconds", static_cast<int>(stopMs));
   const int done = window_->Computation()->Done();
   EXPECT_GE(done, 3);
-  ASSERT_LT(done, 24);
-  EXPECT_TRUE(window_->StatusText().startsWith(QStringLiteral("Stopped: %1 of 24").arg(done)))
+  ASSERT_LT(done, 64);
+  EXPECT_TRUE(window_->StatusText().startsWith(QStringLiteral("Stopped: %1 of 64").arg(done)))
       << window_->StatusText().toStdString();
   // The rows saved are swaylab-sweep's rows of the values done, in order.
   const QByteArray rows =
       SaveWithKey(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, "stopped.csv");
   const QByteArray sweep = test::SweepOutput(SweepArguments(Panel().Settings()));
   const QList<QByteArray> sweepLines = sweep.split('\n');
-  const std::string after = WithDecimalPoint(SweepValueTexts("1.0", "1.5", 24, false)[done]) + ",";
+  const std::string after = WithDecimalPoint(SweepValueTexts("1.0", "1.5", 64, false)[done]) + ",";
   int kept = 0;
   while (kept < sweepLines.size() && !sweepLines[kept].startsWith(after.c_str())) ++kept;
   QByteArray prefix = sweepLines.mid(0, kept).join('\n') + '\n';
@@ -421,6 +422,7 @@ TEST_F(Bifurcation, PicturesAtTheWindowsSizeOrAt1200By800AndSaveErrorsAsTheMainW
 
 TEST_F(Bifurcation, BothWindowsAnswerDuringAComputation) {
   SetSweep("1.0", "1.5", 40, {{F::TotalSteps, "3000000"}});
+  const int threads = test::ThreadCount();
   Key(Qt::Key_F5);
   WaitForColumns(1);
   ASSERT_TRUE(window_->IsComputing());
@@ -433,11 +435,10 @@ TEST_F(Bifurcation, BothWindowsAnswerDuringAComputation) {
   Key(Qt::Key_Up);
   EXPECT_EQ(Panel().ColumnsBox()->value(), 41);
   EXPECT_TRUE(window_->IsComputing());
-  const int threads = test::ThreadCount();
   // Closing the window stops the computation and joins its threads.
   window_->close();
   EXPECT_FALSE(window_->IsComputing());
-  EXPECT_EQ(test::ThreadCount(), threads - 3);
+  EXPECT_EQ(test::ThreadCount(), threads);
   EXPECT_TRUE(form_->isVisible());
 }
 
