@@ -17,22 +17,32 @@
 namespace swaylab {
 namespace {
 
-/// A value's rows, kept in order.
+/// A value's rows, kept in order, and its progress added to the sweep's.
 class TRowKeeper final : public TRunObserver {
  public:
-  explicit TRowKeeper(TSectionRowStore& rows) : rows_(rows) {}
+  TRowKeeper(TSectionRowStore& rows, TSweepProgress* progress) : rows_(rows), progress_(progress) {}
   void OnSectionStep(const TSectionStep& step) override { rows_.Add(step); }
+  void OnProgress(int percent) override {
+    // The heartbeat repeats a value; a fault's progress may be anything.
+    if (progress_ == nullptr || percent <= percent_ || percent > 100) return;
+    progress_->Add(percent - percent_);
+    percent_ = percent;
+  }
   // Often enough for a stop request to end a long value at once.
   std::int64_t ProgressHeartbeat() const override { return 1 << 16; }
+  /// The value has ended (not stopped): the rest of its 100 points.
+  void Finish() { OnProgress(100); }
 
  private:
   TSectionRowStore& rows_;
+  TSweepProgress* progress_;
+  int percent_ = 0;
 };
 
 /// One value of a group: where its rows go, and its measurer.
 struct TGroupValue {
-  TGroupValue(TValueResult& result, bool perCrossing)
-      : Keeper(result.Rows), Selection(perCrossing, Keeper) {}
+  TGroupValue(TValueResult& result, const TValueOptions& options)
+      : Keeper(result.Rows, options.Progress), Selection(options.PerCrossing, Keeper) {}
   TRowKeeper Keeper;
   TRowSelection Selection;
   std::optional<TRunMeasurer> Measurer;
@@ -76,7 +86,7 @@ std::vector<std::string> SweepValueTexts(const std::string& from, const std::str
 TValueResult RunValue(const TFieldTexts& texts, const TValueOptions& options,
                       std::stop_token stop) {
   TValueResult result;
-  TRowKeeper keeper(result.Rows);
+  TRowKeeper keeper(result.Rows, options.Progress);
   TRowSelection selection(options.PerCrossing, keeper);
   std::optional<TRunMeasurer> measurer;
   try {
@@ -90,6 +100,7 @@ TValueResult RunValue(const TFieldTexts& texts, const TValueOptions& options,
     result.Fault = error.what();
   }
   selection.Finish();
+  if (!result.Stopped) keeper.Finish();
   if (measurer) result.Measures = measurer->Result();
   return result;
 }
@@ -107,11 +118,12 @@ void RunValues(std::span<const TFieldTexts> values, const TValueOptions& options
       params = ReadRunParameters(values[v]);
     } catch (const ERuntimeError& error) {
       results[v].Fault = error.what();
+      if (options.Progress != nullptr) options.Progress->Add(100);
       deliver(v, std::move(results[v]));
       continue;
     }
     TGroupValue& value =
-        *groupValues.emplace_back(std::make_unique<TGroupValue>(results[v], options.PerCrossing));
+        *groupValues.emplace_back(std::make_unique<TGroupValue>(results[v], options));
     if (options.Measure) value.Measurer.emplace(params);
     runs.push_back(
         {params, &value.Selection.Observer(), value.Measurer ? &*value.Measurer : nullptr});
@@ -123,6 +135,7 @@ void RunValues(std::span<const TFieldTexts> values, const TValueOptions& options
     value.Selection.Finish();
     result.Fault = end.Fault;
     result.Stopped = end.Kind == TGroupRunEndKind::Stopped;
+    if (!result.Stopped) value.Keeper.Finish();
     if (value.Measurer) result.Measures = value.Measurer->Result();
     deliver(runValue[r], std::move(result));
   });

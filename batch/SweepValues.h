@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "SweepProgress.h"
 #include "sim/PhaseSection.h"
 #include "sim/RunMeasures.h"
 #include "sim/RunParameters.h"
@@ -72,6 +73,8 @@ struct TValueOptions {
   bool PerCrossing = false;  // one row per crossing of the section
   TSectionKind Section = TSectionKind::Cosine;
   bool Measure = false;  // the run's measures too
+  /// Where each value adds its progress, when given; it must outlive the runs.
+  TSweepProgress* Progress = nullptr;
 };
 
 /// Runs one value: the ten field texts read exactly as the window reads them, on this thread

@@ -2,8 +2,10 @@
 // on one thread pinned to one core, against the floor on the same core: a loop whose only chain
 // is the drive's phase sum, stored to double at every step, with one fsin of each phase. Each
 // reports the time per chain-step (one step of one run) and its ratio to the floor; the group of
-// 16 also with every run's measures. Then the sweep tool on every processor against today's
-// sweep on one thread: one value after another, each by RunValue on its own.
+// 16 also with every run's measures, and against the bare lockstep loop: the same 16 chains
+// sharing one drive cosine, their arithmetic alone, without a test of any kind. Then the sweep
+// tool on every processor against today's sweep on one thread: one value after another, each
+// by RunValue on its own.
 #include <benchmark/benchmark.h>
 #include <sched.h>
 
@@ -17,6 +19,7 @@
 #include "batch/SweepValues.h"
 #include "platform/runtime/FloatEnvironment.h"
 #include "platform/runtime/X87Math.h"
+#include "sim/PendulumStepper.h"
 #include "sim/RunGroup.h"
 #include "sweep/SweepTool.h"
 
@@ -80,6 +83,40 @@ class TCountingObserver final : public swaylab::TRunObserver {
   void OnSectionStep(const swaylab::TSectionStep&) override { ++Rows; }
   long Rows = 0;
 };
+
+/// The bare lockstep loop: 16 runs of the sweep below advanced together with the arithmetic of
+/// their step and one shared drive cosine, and nothing else: no fault test, section or progress.
+/// What the x87 unit needs for the chains themselves, the engine's own floor.
+void BM_BareLockstep16(benchmark::State& state) {
+  PinToOneProcessor();
+  constexpr int kWidth = 16;
+  constexpr long double h = swaylab::StepSize;
+  const long steps = (kValues * (kStepsPerValue + 1)) / kWidth - 1;
+  const auto values = AmplitudeSweep(kWidth, steps);
+  const swaylab::TX87ControlScope controlWord;
+  for (auto _ : state) {
+    std::vector<swaylab::TStepConstants> constants;
+    std::vector<swaylab::TPendulumState> states;
+    for (const swaylab::TRunParameters& params : values) {
+      constants.emplace_back(params);
+      states.push_back(swaylab::StartState(params));
+    }
+    double phase = 0;
+    for (long i = 0; i <= steps; ++i) {
+      phase = static_cast<double>(phase + constants[0].PhaseAdvance);
+      const long double cosine = swaylab::CosInRange(phase);
+      for (int j = 0; j < kWidth; ++j) {
+        swaylab::TPendulumState& s = states[static_cast<std::size_t>(j)];
+        const long double omegaOld = s.Omega;
+        s.Theta = static_cast<double>(s.Theta + h * omegaOld);
+        s.Omega =
+            swaylab::FastOmega(constants[static_cast<std::size_t>(j)], omegaOld, s.Theta, cosine);
+      }
+    }
+    benchmark::DoNotOptimize(states.data());
+  }
+  ReportChainSteps(state, kWidth * (steps + 1.0));
+}
 
 /// The sweep in groups of `width` runs; with 16, 16 values of half the steps (the same
 /// chain-steps), so that one group holds them all.
@@ -156,6 +193,7 @@ int main(int argc, char** argv) {
     onOneCore(benchmark::RegisterBenchmark(("BM_GroupWidth" + std::to_string(width)).c_str(),
                                            BM_Group, width, false));
   onOneCore(benchmark::RegisterBenchmark("BM_GroupWidth16Measured", BM_Group, 16, true));
+  onOneCore(benchmark::RegisterBenchmark("BM_BareLockstep16", BM_BareLockstep16));
   onOneCore(benchmark::RegisterBenchmark("BM_SweepOneByOne", BM_SweepOneByOne));
   benchmark::RegisterBenchmark("BM_SweepToolAllProcessors", BM_SweepToolAllProcessors)
       ->Unit(benchmark::kMillisecond)
@@ -169,6 +207,9 @@ int main(int argc, char** argv) {
     reporter.PrintCpuRatio(("width " + std::to_string(width) + " / floor").c_str(), name,
                            "BM_Floor");
   }
+  reporter.PrintCpuRatio("bare lockstep loop of 16 / floor", "BM_BareLockstep16", "BM_Floor");
+  reporter.PrintCpuRatio("width 16 / bare lockstep loop of 16", "BM_GroupWidth16",
+                         "BM_BareLockstep16");
   reporter.PrintCpuRatio("width 16 with measures / without", "BM_GroupWidth16Measured",
                          "BM_GroupWidth16");
   reporter.PrintCpuRatio("one by one (today's one thread) / floor", "BM_SweepOneByOne", "BM_Floor");

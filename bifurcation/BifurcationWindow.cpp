@@ -35,6 +35,8 @@ namespace {
 
 /// At most about thirty redraws a second: the workers are not to wait for the picture.
 constexpr int kTickMilliseconds = 33;
+/// The progress bar's resolution: a tenth of a percent.
+constexpr int kProgressSteps = 1000;
 
 /// "0:02:05".
 QString Duration(double seconds) {
@@ -216,7 +218,7 @@ void TBifurcationWindow::CreateStatusBar() {
   progress_ = new QProgressBar;
   progress_->setObjectName("DiagramProgress");
   progress_->setMaximumWidth(220);
-  progress_->setToolTip(QStringLiteral("The columns done"));
+  progress_->setToolTip(QStringLiteral("The work done: the columns finished and those running"));
   progress_->setRange(0, 1);
   progress_->setValue(0);
   timeLabel_ = new QLabel;
@@ -283,7 +285,7 @@ bool TBifurcationWindow::Compute() {
   computed_ = settings;
   computation_ = std::make_unique<TDiagramComputation>(std::move(results), threads_);
   view_->Show(computation_.get());
-  progress_->setRange(0, settings.Columns);
+  progress_->setRange(0, kProgressSteps);
   progress_->setValue(0);
   reported_ = false;
   statusBar()->showMessage(QStringLiteral("Computing…"));
@@ -303,12 +305,13 @@ void TBifurcationWindow::Tick() {
   if (computation_ == nullptr) return;
   view_->Refresh();
   const int done = computation_->Done(), count = computation_->Count();
-  const double elapsed = computation_->Elapsed();
-  progress_->setValue(done);
+  const double elapsed = computation_->Elapsed(), fraction = computation_->Fraction();
+  progress_->setValue(static_cast<int>(fraction * kProgressSteps));
   QString text = QStringLiteral("%1 of %2 columns · %3 elapsed")
                      .arg(QLocale().toString(done), QLocale().toString(count), Duration(elapsed));
-  if (!computation_->Ended() && done > 0)
-    text += QStringLiteral(" · %1 left").arg(Duration(elapsed / done * (count - done)));
+  // Values run in groups that end together; their runs' progress tells the time left before.
+  if (!computation_->Ended() && fraction >= 0.01)
+    text += QStringLiteral(" · %1 left").arg(Duration(elapsed / fraction * (1 - fraction)));
   timeLabel_->setText(text);
   UpdateTitle();
   if (!computation_->Ended() || reported_) return;
@@ -405,7 +408,7 @@ void TBifurcationWindow::ApplyRouteToChaos() {
   panel_->SetSettings(settings);
   vertical_.reset();
   statusBar()->showMessage(
-      QStringLiteral("Route to chaos: press F5 to compute (about 4 minutes on two cores)"));
+      QStringLiteral("Route to chaos: press F5 to compute (about 2 minutes on two cores)"));
 }
 
 void TBifurcationWindow::SaveFile(const QString& caption, const QString& name,
@@ -497,7 +500,7 @@ void TBifurcationWindow::UpdateTitle() {
   }
   // The progress, seen in the task bar too.
   if (IsComputing())
-    title += QStringLiteral(" (%1 %)").arg(100 * computation_->Done() / computation_->Count());
+    title += QStringLiteral(" (%1 %)").arg(static_cast<int>(100 * computation_->Fraction()));
   else if (computation_ != nullptr && computation_->Stopped())
     title += QStringLiteral(" (stopped)");
   if (title != windowTitle()) setWindowTitle(title);

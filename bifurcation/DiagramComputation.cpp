@@ -1,16 +1,18 @@
 #include "DiagramComputation.h"
 
+#include <algorithm>
+
 #include "platform/runtime/Processors.h"
 #include "sim/RunGroup.h"
 
 namespace swaylab {
 
 std::unique_ptr<TThreadedSweep> StartDiagramEngine(const TDiagramValues& values, bool perCrossing,
-                                                   int threads) {
+                                                   int threads, TSweepProgress* progress) {
   // The sweep tool's engine at its width, so that the window computes as fast as the tool.
   return StartSweepEngine(static_cast<std::size_t>(values.Count()), threads, kDefaultGroupWidth,
                           [&values](std::size_t k) { return values.Texts(static_cast<int>(k)); },
-                          {.PerCrossing = perCrossing, .Measure = true});
+                          {.PerCrossing = perCrossing, .Measure = true, .Progress = progress});
 }
 
 TDiagramComputation::TDiagramComputation(std::unique_ptr<TDiagramResults> results, int threads)
@@ -18,7 +20,7 @@ TDiagramComputation::TDiagramComputation(std::unique_ptr<TDiagramResults> result
       count_(results_->Values().Count()),
       started_(std::chrono::steady_clock::now()) {
   engine_ = StartDiagramEngine(results_->Values(), results_->Settings().PerCrossing,
-                               threads > 0 ? threads : UsableProcessorCount());
+                               threads > 0 ? threads : UsableProcessorCount(), &progress_);
   collector_ = std::jthread([this](std::stop_token stop) { Collect(stop); });
 }
 
@@ -48,6 +50,14 @@ void TDiagramComputation::Stop() {
   if (collector_.joinable()) collector_.join();
   stopped_ = done_.load() < count_;
   engine_.reset();  // joins the workers
+}
+
+double TDiagramComputation::Fraction() const {
+  if (count_ == 0) return 1;
+  // Values run ahead of the ones kept: never more than the kept ones' share once ended.
+  const double running = static_cast<double>(progress_.Points()) / (100.0 * count_);
+  const double kept = static_cast<double>(done_.load()) / count_;
+  return ended_.load() ? kept : std::clamp(running, kept, 1.0);
 }
 
 double TDiagramComputation::Elapsed() const {

@@ -15,9 +15,9 @@ namespace swaylab {
 
 /// The one place that starts the engine running a diagram's values: every value's run with
 /// its measures, in lockstep groups on `threads` worker threads, results handed back in the
-/// order of the values.
+/// order of the values. Each value adds its progress to `progress` when it is given.
 std::unique_ptr<TThreadedSweep> StartDiagramEngine(const TDiagramValues& values, bool perCrossing,
-                                                   int threads);
+                                                   int threads, TSweepProgress* progress = nullptr);
 
 class TDiagramComputation {
  public:
@@ -39,6 +39,9 @@ class TDiagramComputation {
   /// The values kept so far, without waiting for the lock.
   int Done() const { return done_.load(); }
   int Count() const { return count_; }
+  /// The share of the whole work done, 0 to 1: the values kept and the progress of those
+  /// running, steadier than Done() while a group of values runs together.
+  double Fraction() const;
   /// Seconds since the start, until the end.
   double Elapsed() const;
 
@@ -60,6 +63,7 @@ class TDiagramComputation {
   std::atomic<double> endedAfter_{0};
   bool stopped_ = false;
   const std::chrono::steady_clock::time_point started_;
+  TSweepProgress progress_;
   std::unique_ptr<TThreadedSweep> engine_;
   std::jthread collector_;  // last: it ends before the engine and the results go
 };

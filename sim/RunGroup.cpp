@@ -276,7 +276,10 @@ bool TLockstepGroup::FinishEventStep(std::int64_t step) {
 bool TLockstepGroup::FinishLaneStep(TLane& lane, std::int64_t step) {
   const TPendulumState& state = lane.State;
   try {
-    if (lane.Progress.ChangesAt(step)) lane.Progress.Advance(step);
+    if (lane.Progress.ChangesAt(step)) {
+      const int percent = static_cast<int>(lane.Progress.Advance(step));
+      if (lane.Observer != nullptr) lane.Observer->OnProgress(percent);
+    }
     const bool mapped = !lane.PixelBounds.MappingCannotFail(state.Theta, state.Omega);
     TPixelPosition pixel;
     if (mapped) pixel = MapToPixel(state.Theta, state.Omega, lane.VerticalScale);

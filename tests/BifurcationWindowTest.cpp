@@ -257,6 +257,16 @@ TEST_F(Bifurcation, StopKeepsTheColumnsDoneAndEndsEveryThread) {
   window_->SetThreads(2);
   const int threads = test::ThreadCount();
   Key(Qt::Key_F5);
+  // The bar follows the runs of the first groups before any of their columns is done.
+  const auto* bar = window_->findChild<QProgressBar*>("DiagramProgress");
+  int barBeforeColumns = 0;
+  while (window_->Computation()->Done() == 0 && window_->IsComputing()) {
+    const int value = bar->value();
+    if (window_->Computation()->Done() == 0) barBeforeColumns = value;
+    QApplication::processEvents();
+    QThread::msleep(2);
+  }
+  EXPECT_GT(barBeforeColumns, 0);
   WaitForColumns(3);
   EXPECT_GE(test::ThreadCount(), threads + 3);  // two workers and the collecting thread
   EXPECT_TRUE(window_->IsComputing());

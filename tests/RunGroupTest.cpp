@@ -29,6 +29,7 @@ struct TOutcome {
   std::string Fault;
   std::int64_t FaultStep = -1;
   std::optional<TRunMeasures> Measures;
+  std::vector<int> Progress;
 };
 
 test::TFieldTable TableOf(const TFields& fields) {
@@ -85,6 +86,7 @@ TOutcome SingleRun(const TFields& fields, TSectionKind section) {
     outcome.Fault = error.what();
   }
   outcome.Rows = std::move(observer.SectionSteps);
+  outcome.Progress = std::move(observer.ProgressValues);
   if (measurer) outcome.Measures = measurer->Result();
   if (!outcome.Fault.empty() && measurer) {
     std::string fault;
@@ -115,7 +117,7 @@ std::vector<TOutcome> GroupRuns(const std::vector<TFields>& values, std::size_t 
     for (std::size_t r = 0; r < count; ++r) {
       TOutcome& outcome = outcomes[first + r];
       outcome.Rows = std::move(observers[first + r].SectionSteps);
-      EXPECT_TRUE(observers[first + r].ProgressValues.empty());
+      outcome.Progress = std::move(observers[first + r].ProgressValues);
       EXPECT_NE(ends[r].Kind, TGroupRunEndKind::Stopped);
       EXPECT_EQ(ends[r].Kind == TGroupRunEndKind::Faulted, !ends[r].Fault.empty());
       outcome.Fault = ends[r].Fault;
@@ -239,6 +241,7 @@ TEST_P(RunGroupConfig, EveryRunGivesWhatItGivesAlone) {
           << singles[v].Rows.size();
       EXPECT_EQ(grouped[v].Fault, singles[v].Fault) << c.Name << ", value " << v;
       EXPECT_EQ(grouped[v].FaultStep, singles[v].FaultStep) << c.Name << ", value " << v;
+      EXPECT_EQ(grouped[v].Progress, singles[v].Progress) << c.Name << ", value " << v;
       if (config.Measure) {
         EXPECT_TRUE(SameMeasures(grouped[v].Measures, singles[v].Measures))
             << c.Name << ", value " << v;
@@ -299,11 +302,17 @@ TEST(RunValues, EachValueGetsWhatRunValueGivesIt) {
   for (const bool perCrossing : {false, true}) {
     for (const TSectionKind section : {TSectionKind::Cosine, TSectionKind::Phase}) {
       for (const bool measure : {false, true}) {
-        const TValueOptions options{perCrossing, section, measure};
+        // Every value ends with its 100 progress points, the faulted ones too.
+        TSweepProgress groupProgress, aloneProgress;
+        const TValueOptions options{perCrossing, section, measure, &groupProgress};
         const std::vector<TValueResult> together = RunValues(texts, options);
+        EXPECT_EQ(groupProgress.Points(), 100 * std::ssize(texts));
         ASSERT_EQ(together.size(), texts.size());
         for (std::size_t v = 0; v < texts.size(); ++v) {
-          const TValueResult alone = RunValue(texts[v], options);
+          TValueOptions aloneOptions = options;
+          aloneOptions.Progress = &aloneProgress;
+          const TValueResult alone = RunValue(texts[v], aloneOptions);
+          EXPECT_EQ(aloneProgress.Points(), 100 * static_cast<std::int64_t>(v + 1)) << v;
           const std::string which =
               "value " + std::to_string(v) + (perCrossing ? ", per crossing" : "") +
               (section == TSectionKind::Phase ? ", phase" : "") + (measure ? ", measured" : "");
@@ -332,17 +341,23 @@ TEST(RunValues, AStopBeforeTheStartEndsEachRunAfterItsFirstStepAsRunValueDoes) {
     texts.push_back(TableOf({{F::TotalSteps, steps}, {F::SkippedSteps, "0"}}).Texts());
   std::stop_source source;
   source.request_stop();
-  const TValueOptions options{.Measure = true};
+  TSweepProgress groupProgress, aloneProgress;
+  const TValueOptions options{.Measure = true, .Progress = &groupProgress};
   const std::vector<TValueResult> together = RunValues(texts, options, source.get_token());
+  // A stopped value's progress is its own (0 here); an ended one has all its 100 points.
+  EXPECT_EQ(groupProgress.Points(), 200);
+  TValueOptions aloneOptions = options;
+  aloneOptions.Progress = &aloneProgress;
   const bool stopped[] = {true, false, false, true};  // -1 makes no step; 0 faults in step 0
   for (std::size_t v = 0; v < texts.size(); ++v) {
-    const TValueResult alone = RunValue(texts[v], options, source.get_token());
+    const TValueResult alone = RunValue(texts[v], aloneOptions, source.get_token());
     EXPECT_EQ(together[v].Stopped, stopped[v]) << "value " << v;
     EXPECT_EQ(alone.Stopped, stopped[v]) << "value " << v;
     EXPECT_EQ(together[v].Fault, alone.Fault) << "value " << v;
     EXPECT_EQ(together[v].Rows.Size(), alone.Rows.Size()) << "value " << v;
     EXPECT_TRUE(SameMeasures(together[v].Measures, alone.Measures)) << "value " << v;
   }
+  EXPECT_EQ(aloneProgress.Points(), 200);
   EXPECT_EQ(together[0].Rows.Size(), 1u);  // step 0 lies on the section
 }
 

@@ -1,0 +1,21 @@
+/// \brief How far a sweep's values have come together, counted from the runs' own progress.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+namespace swaylab {
+
+/// Percent points of all the values of a sweep: each value adds its run's progress (0 to 100)
+/// as it goes, and the rest of its 100 when it ends, so that a view can show steady progress
+/// while values of a lockstep group all finish at once. Fed from any thread.
+class TSweepProgress {
+ public:
+  void Add(int points) { points_.fetch_add(points, std::memory_order_relaxed); }
+  std::int64_t Points() const { return points_.load(std::memory_order_relaxed); }
+
+ private:
+  std::atomic<std::int64_t> points_{0};
+};
+
+}  // namespace swaylab
