@@ -143,18 +143,12 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   swaylab::TRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio("swaylab-sweep / the window's sweep", "BM_SweepTool/measures:0",
-                      "BM_WindowSweep");
-  reporter.PrintCpuRatio("swaylab-sweep / the window's sweep", "BM_SweepTool/measures:0",
-                         "BM_WindowSweep");
-  reporter.PrintRatio("swaylab-sweep --measures / the window's sweep", "BM_SweepTool/measures:1",
-                      "BM_WindowSweep");
-  reporter.PrintCpuRatio("swaylab-sweep --measures / the window's sweep", "BM_SweepTool/measures:1",
-                         "BM_WindowSweep");
-  reporter.PrintRatio("the engine with measures / the window's sweep", "BM_EngineWithMeasures",
-                      "BM_WindowSweep");
-  reporter.PrintCpuRatio("the engine with measures / the window's sweep", "BM_EngineWithMeasures",
-                         "BM_WindowSweep");
+  reporter.PrintRatios("swaylab-sweep / the window's sweep", "BM_SweepTool/measures:0",
+                       "BM_WindowSweep");
+  reporter.PrintRatios("swaylab-sweep --measures / the window's sweep", "BM_SweepTool/measures:1",
+                       "BM_WindowSweep");
+  reporter.PrintRatios("the engine with measures / the window's sweep", "BM_EngineWithMeasures",
+                       "BM_WindowSweep");
   benchmark::Shutdown();
   return 0;
 }

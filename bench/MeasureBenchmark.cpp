@@ -108,14 +108,10 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   swaylab::TRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio("one-thread loop with measures / without", "BM_LoopWithMeasures",
-                      "BM_LoopWithoutMeasures");
-  reporter.PrintRatio("two-thread loop with measures / without", "BM_TwoThreadLoopWithMeasures",
-                      "BM_TwoThreadLoopWithoutMeasures");
-  reporter.PrintCpuRatio("one-thread loop with measures / without", "BM_LoopWithMeasures",
-                         "BM_LoopWithoutMeasures");
-  reporter.PrintCpuRatio("two-thread loop with measures / without", "BM_TwoThreadLoopWithMeasures",
-                         "BM_TwoThreadLoopWithoutMeasures");
+  reporter.PrintRatios("one-thread loop with measures / without", "BM_LoopWithMeasures",
+                       "BM_LoopWithoutMeasures");
+  reporter.PrintRatios("two-thread loop with measures / without", "BM_TwoThreadLoopWithMeasures",
+                       "BM_TwoThreadLoopWithoutMeasures");
   reporter.PrintRatio("tangent alone / loop without measures", "BM_TangentAlone",
                       "BM_LoopWithoutMeasures");
   benchmark::Shutdown();

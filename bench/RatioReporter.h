@@ -33,6 +33,12 @@ class TRatioReporter : public benchmark::ConsoleReporter {
       std::printf("ratio: %s = %.3f\n", label, numerator / denominator);
   }
 
+  /// Both ratios: of the real times and of the CPU times.
+  void PrintRatios(const char* label, const std::string& a, const std::string& b) {
+    PrintRatio(label, a, b);
+    PrintCpuRatio(label, a, b);
+  }
+
   /// The same with the CPU time of the benchmark's thread: steadier than the real time on a
   /// machine that other work shares, but blind to a second thread's help.
   void PrintCpuRatio(const char* label, const std::string& a, const std::string& b) {

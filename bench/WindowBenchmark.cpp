@@ -77,10 +77,8 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintRatio("default run in the window / headless", "BM_DefaultRunInWindow",
                       "BM_DefaultRunHeadless");
-  reporter.PrintRatio("window run with measures / without", "BM_WindowRunWithMeasures",
-                      "BM_WindowRunWithoutMeasures");
-  reporter.PrintCpuRatio("window run with measures / without", "BM_WindowRunWithMeasures",
-                         "BM_WindowRunWithoutMeasures");
+  reporter.PrintRatios("window run with measures / without", "BM_WindowRunWithMeasures",
+                       "BM_WindowRunWithoutMeasures");
   benchmark::Shutdown();
   return 0;
 }

@@ -63,11 +63,10 @@ class TDiagramResults {
 template <class Write>
 bool TDiagramResults::WriteRowsCsv(Write&& write) const {
   if (!RowsError().empty()) return false;
-  std::string text = "value," + SectionCsvHeader();
+  TChunkedText csv(write, "value," + SectionCsvHeader());
   std::size_t value = 0;
   std::uint64_t leftInValue = 0;
   std::string valueText;
-  bool written = true;
   const bool read = rows_.ForEachRow([&](const TSectionStep& step) {
     while (leftInValue == 0) {  // the next value with rows
       leftInValue = summaries_[value].Rows;
@@ -75,14 +74,11 @@ bool TDiagramResults::WriteRowsCsv(Write&& write) const {
       ++value;
     }
     --leftInValue;
-    text += valueText;
-    AppendSectionRow(text, step);
-    if (text.size() < (1 << 20)) return true;
-    written = write(text);
-    text.clear();
-    return written;
+    csv.Text() += valueText;
+    AppendSectionRow(csv.Text(), step);
+    return csv.Pass();
   });
-  return read && written && (text.empty() || write(text));
+  return read && csv.Finish();
 }
 
 }  // namespace swaylab

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SectionStep.h"
@@ -17,6 +18,30 @@ std::string SectionCsvHeader();
 /// Appends one row: every number with 17 significant digits and "." as the decimal point,
 /// whatever the locale, and a newline.
 void AppendSectionRow(std::string& text, const TSectionStep& step);
+
+/// Text handed to `write` (a callable taking the text and returning false when it failed) in
+/// pieces of about 1 MiB, so that a file of any size takes little memory on its way out.
+template <class Write>
+class TChunkedText {
+ public:
+  TChunkedText(Write& write, std::string start) : write_(write), text_(std::move(start)) {}
+  /// Where the next text goes.
+  std::string& Text() { return text_; }
+  /// Hands the text over once it is large enough; false once a write has failed.
+  bool Pass() {
+    if (text_.size() < (std::size_t{1} << 20)) return true;
+    written_ = write_(text_);
+    text_.clear();
+    return written_;
+  }
+  /// Hands over the rest; true when every write succeeded.
+  bool Finish() { return written_ && (text_.empty() || write_(text_)); }
+
+ private:
+  Write& write_;
+  std::string text_;
+  bool written_ = true;
+};
 
 /// The rows of one run, in order. The first rows (kRowsInMemory unless told) stay in memory (48
 /// bytes each); later ones go to an unnamed temporary file in TMPDIR (or /tmp), so that a run of
@@ -78,16 +103,12 @@ bool TSectionRowStore::ForEachRow(Visit&& visit) const {
 template <class Write>
 bool TSectionRowStore::WriteCsv(Write&& write) const {
   if (!error_.empty()) return false;
-  std::string text = SectionCsvHeader();
-  bool written = true;
+  TChunkedText csv(write, SectionCsvHeader());
   const bool read = ForEachRow([&](const TSectionStep& step) {
-    AppendSectionRow(text, step);
-    if (text.size() < (1 << 20)) return true;
-    written = write(text);
-    text.clear();
-    return written;
+    AppendSectionRow(csv.Text(), step);
+    return csv.Pass();
   });
-  return read && written && (text.empty() || write(text));
+  return read && csv.Finish();
 }
 
 }  // namespace swaylab

@@ -20,6 +20,8 @@ namespace {
 
 using F = TParameterField;
 using test::Bifurcation;
+using test::ExecWithWatchdog;
+using test::SendCloseRequest;
 
 TEST_F(Bifurcation, CtrlBOpensItOnTheAmplitudeWithTheMainWindowsFields) {
   // Opened again after the main window's fields changed, it takes them again.
@@ -478,16 +480,8 @@ TEST_F(Bifurcation, ClosingTheMainWindowDuringAComputationEndsTheProgramAndItsTh
   SetSweep("1.0", "1.5", 40, {{F::TotalSteps, "3000000"}});
   const int threads = test::ThreadCount();
   Key(Qt::Key_F5);
-  QTimer::singleShot(50, [&] {
-    QCloseEvent close;
-    QSpontaneKeyEvent::setSpontaneous(&close);
-    QApplication::instance()->notify(form_->windowHandle(), &close);
-  });
-  QTimer watchdog;
-  watchdog.setSingleShot(true);
-  QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-  watchdog.start(10000);
-  EXPECT_EQ(QApplication::exec(), 0);
+  QTimer::singleShot(50, [&] { SendCloseRequest(form_->windowHandle()); });
+  EXPECT_EQ(ExecWithWatchdog(), 0);
   // The program's end destroys the main window, and the bifurcation window with it.
   form_.reset();
   window_ = nullptr;

@@ -21,7 +21,9 @@ namespace swaylab {
 namespace {
 
 using F = TParameterField;
+using test::ExecWithWatchdog;
 using test::Motion;
+using test::SendCloseRequest;
 
 TEST_F(Motion, CtrlMOpensItMovingAtRealTime) {
   EXPECT_TRUE(motion_->isVisible());
@@ -332,16 +334,8 @@ TEST_F(Motion, ItKeepsAnsweringDuringAMainWindowRun) {
 
 TEST_F(Motion, ClosingTheMainWindowEndsTheProgramWithTheMotionWindowOpen) {
   ASSERT_TRUE(motion_->isVisible());
-  QTimer::singleShot(0, [&] {
-    QCloseEvent close;
-    QSpontaneKeyEvent::setSpontaneous(&close);
-    QApplication::instance()->notify(form_->windowHandle(), &close);
-  });
-  QTimer watchdog;
-  watchdog.setSingleShot(true);
-  QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-  watchdog.start(10000);
-  EXPECT_EQ(QApplication::exec(), 0);
+  QTimer::singleShot(0, [&] { SendCloseRequest(form_->windowHandle()); });
+  EXPECT_EQ(ExecWithWatchdog(), 0);
   // Closing the motion window alone leaves the program going.
   form_->show();
   motion_->show();

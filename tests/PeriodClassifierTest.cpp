@@ -6,8 +6,8 @@
 #include <random>
 #include <vector>
 
-#include "sim/PixelMapping.h"
 #include "sim/PeriodClassifier.h"
+#include "sim/PixelMapping.h"
 
 namespace swaylab {
 namespace {

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -36,6 +37,24 @@ struct TErrorBoxSeen {
   QMessageBox::Icon Icon = QMessageBox::NoIcon;
   bool OnlyOk = false;
 };
+
+/// A close request as the window manager sends it (its close button), to a widget or to the
+/// window's QWindow.
+inline void SendCloseRequest(QObject* receiver) {
+  QCloseEvent close;
+  QSpontaneKeyEvent::setSpontaneous(&close);
+  QApplication::instance()->notify(receiver, &close);
+}
+
+/// Runs the event loop as the program does, until it exits; a loop that does not end within
+/// `milliseconds` exits with 1 instead of hanging the test.
+inline int ExecWithWatchdog(int milliseconds = 10000) {
+  QTimer watchdog;
+  watchdog.setSingleShot(true);
+  QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+  watchdog.start(milliseconds);
+  return QApplication::exec();
+}
 
 class Window : public ::testing::Test {
  protected:

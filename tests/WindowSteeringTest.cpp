@@ -22,6 +22,7 @@ namespace {
 using F = TParameterField;
 using test::ReadFile;
 using test::SectionToolRows;
+using test::SendCloseRequest;
 using test::Window;
 constexpr QRgb kBlack = 0x000000;
 
@@ -50,13 +51,6 @@ TEST_F(Steering, EscStopsTheRunAndKeepsWhatItDrewAndComputed) {
   // A later Esc, outside a run, changes nothing.
   QTest::keyClick(form_.get(), Qt::Key_Escape);
   EXPECT_TRUE(form_->isVisible());
-}
-
-/// A close request as the window manager sends it, to a widget or to the window's QWindow.
-void SendCloseRequest(QObject* receiver) {
-  QCloseEvent close;
-  QSpontaneKeyEvent::setSpontaneous(&close);
-  QApplication::instance()->notify(receiver, &close);
 }
 
 /// Types as the window system delivers keys: to the window, then to its focus widget.

@@ -50,3 +50,22 @@ x_server_window_manager() {
   cat "$work/openbox.log"
   exit 1
 }
+
+# After a close request to the program's main window: the program ends within 5 seconds with
+# status 0, or the test's `fail` is told, naming WHAT; $program_pid is cleared either way.
+x_server_expect_program_end() {  # what
+  local _ status=0
+  for _ in $(seq 1 50); do
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$program_pid" 2>/dev/null; then
+    fail "$1: the program still runs"
+    kill "$program_pid"
+    wait "$program_pid" 2>/dev/null || true
+  else
+    wait "$program_pid" || status=$?
+    [ "$status" -eq 0 ] || fail "$1: exit status $status"
+  fi
+  program_pid=""
+}

@@ -205,15 +205,7 @@ xdotool windowactivate --sync "$diagram"
 xdotool key ctrl+t F5
 wait_title ' \([0-9]+ %\)$' 10 || fail "F5 did not start the last computation: '$(title)'"
 wmctrl -i -c "$window"
-status=0
-for _ in $(seq 1 50); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$program_pid" 2>/dev/null; then
-  fail "closing the main window during a computation did not end the program"
-else
-  wait "$program_pid" || status=$?
-  [ "$status" -eq 0 ] || fail "exit status $status after closing the main window"
-fi
-program_pid=""
+x_server_expect_program_end "closing the main window during a computation"
 
 # At scales 1.5 and 2 the window is legible: its diagram frame is as much larger.
 frame_at() {  # scale; sets frame_width

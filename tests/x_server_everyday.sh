@@ -39,11 +39,7 @@ start_program() {
 }
 stop_program() {
   wmctrl -i -c "$window"
-  local status=0
-  for _ in $(seq 1 50); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
-  wait "$program_pid" || status=$?
-  [ "$status" -eq 0 ] || fail "exit status $status after the close button"
-  program_pid=""
+  x_server_expect_program_end "the close button"
 }
 
 # Types a text into a parameter field (its design position x y).

@@ -36,37 +36,21 @@ start_long_run() {
 }
 
 # Waits up to 5 s for the program to end; checks its status.
-expect_end() {
-  local _ status=0
-  for _ in $(seq 1 50); do
-    kill -0 "$program_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$program_pid" 2>/dev/null; then
-    fail "$1: the program still runs"
-    kill "$program_pid"
-    wait "$program_pid" 2>/dev/null || true
-  else
-    wait "$program_pid" || status=$?
-    [ "$status" -eq 0 ] || fail "$1: exit status $status"
-  fi
-  program_pid=""
-}
 
 start_long_run "Exit"
 xdotool mousemove --window "$window" 952 644 click 1  # Exit
-expect_end "Exit"
+x_server_expect_program_end "Exit"
 
 start_long_run "close button"
 wmctrl -i -c "$window"
-expect_end "close button"
+x_server_expect_program_end "close button"
 
 start_long_run "Esc, then the close button"
 xdotool key Escape
 sleep 0.5
 kill -0 "$program_pid" 2>/dev/null || fail "Esc ended the program"
 wmctrl -i -c "$window"
-expect_end "Esc, then the close button"
+x_server_expect_program_end "Esc, then the close button"
 
 if [ "$failures" -ne 0 ]; then
   cat "$work/program.log"

@@ -135,15 +135,7 @@ open_motion
 
 # The main window's close button ends the program, the motion window with it, with status 0.
 wmctrl -i -c "$window"
-status=0
-for _ in $(seq 1 50); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$program_pid" 2>/dev/null; then
-  fail "closing the main window did not end the program"
-else
-  wait "$program_pid" || status=$?
-  [ "$status" -eq 0 ] || fail "exit status $status after closing the main window"
-fi
-program_pid=""
+x_server_expect_program_end "closing the main window"
 
 # At scale 1.5 the window and its pictures are half as large again.
 QT_SCALE_FACTOR=1.5 start_program
