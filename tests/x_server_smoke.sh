@@ -27,6 +27,10 @@ for _ in $(seq 1 100); do
   sleep 0.1
 done
 failures=0
+fail() {
+  echo "FAILED: $1"
+  failures=$((failures + 1))
+}
 expect_pixel() {
   local actual
   actual=$(pixel "$1" "$2")
@@ -93,19 +97,7 @@ if ! grep -q '"command": "swaylab-section --theta0 1 --omega0 0.9989 .*--steps [
 fi
 
 click 952 644  # Exit
-status=0
-for _ in $(seq 1 50); do
-  kill -0 "$program_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$program_pid" 2>/dev/null; then
-  echo "the program did not end after Exit"
-  failures=$((failures + 1))
-else
-  wait "$program_pid" || status=$?
-  program_pid=""
-  [ "$status" -eq 0 ] || { echo "exit status $status"; failures=$((failures + 1)); }
-fi
+x_server_expect_program_end "Exit"
 
 if [ "$failures" -ne 0 ]; then
   cat "$work/program.log"
