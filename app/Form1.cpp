@@ -18,8 +18,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <algorithm>
 #include <QTimer>
+#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -199,6 +199,8 @@ void TForm1::CreateActions() {
   connect(exactPhase_, &QAction::toggled, this, [this](bool on) {
     TWindowSettings::SetSectionAtExactPhase(on);
     ShowSectionNote();
+    // The motion window takes it from its next start, as a run here does.
+    if (motion_ != nullptr) motion_->SetSectionKind(SectionKind());
   });
   caption_ = plotMenu_->addAction(QStringLiteral("C&aption on saved pictures"));
   caption_->setCheckable(true);  // off: the picture is the window's plot as it is
@@ -429,6 +431,7 @@ void TForm1::ShowMotion() {
     fields_ = std::make_unique<TFormFields>(*this);
     // A window of its own, not a child: it stays independent of the main window's stacking.
     motion_ = std::make_unique<TMotionWindow>(*fields_);
+    motion_->SetSectionKind(SectionKind());
   }
   motion_->Open();
 }

@@ -24,8 +24,8 @@ void TSampleRing::Add(const TMotionSample& sample) {
   }
 }
 
-TMotionTrack::TMotionTrack(const TRunParameters& params)
-    : run_(params),
+TMotionTrack::TMotionTrack(const TRunParameters& params, TSectionKind section)
+    : run_(params, section),
       samples_(static_cast<std::size_t>(kKeptSeconds / (kSampleSteps * StepSize)) + 1),
       drivePeriod_(params.DriveFrequency == 0
                        ? 0

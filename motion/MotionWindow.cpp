@@ -211,7 +211,7 @@ bool TMotionWindow::TakeFromMainWindow() {
 bool TMotionWindow::StartTrack(const TRunParameters& params) {
   std::unique_ptr<TMotionTrack> track;
   try {
-    track = std::make_unique<TMotionTrack>(params);
+    track = std::make_unique<TMotionTrack>(params, sectionKind_);
   } catch (const ERuntimeError& error) {
     statusBar()->showMessage(
         QStringLiteral("Nothing started: the run fails before its first "

@@ -45,6 +45,10 @@ class TMotionWindow final : public QMainWindow {
   /// Restarts from a state of the phase plane, each value rounded to 4 decimals as the main
   /// window's click writes it into its fields.
   void RestartFrom(double theta, double omega);
+  /// The test of the section steps, as the main window's runs take it: from the next start
+  /// (Take from main window, Restart, a click) on.
+  void SetSectionKind(TSectionKind section) { sectionKind_ = section; }
+  TSectionKind SectionKind() const { return sectionKind_; }
   void TogglePause();
   void Faster();
   void Slower();
@@ -96,6 +100,7 @@ class TMotionWindow final : public QMainWindow {
 
   const TParameterSource& mainFields_;
   std::optional<TRunParameters> params_;
+  TSectionKind sectionKind_ = TSectionKind::Cosine;
   std::unique_ptr<TMotionTrack> track_;
   TMotionClock clock_;
   TWallClock wallClock_;

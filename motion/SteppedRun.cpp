@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "plot/Canvas.h"
 #include "platform/runtime/FloatFaults.h"
 #include "plot/Axes.h"
+#include "plot/Canvas.h"
 #include "sim/PixelMapping.h"
 
 namespace swaylab {
@@ -25,10 +25,12 @@ class TNullCanvas final : public TCanvas {
 
 }  // namespace
 
-TSteppedRun::TSteppedRun(const TRunParameters& params)
+TSteppedRun::TSteppedRun(const TRunParameters& params, TSectionKind section)
     : params_(params),
       stepper_(params, StartState(params)),
+      sectionKind_(section),
       section_(params),
+      phaseSection_(params),
       progress_(params.TotalSteps),
       pixelBounds_(params.VerticalScale),
       stepCount_(params.TotalSteps < 0 ? 0 : static_cast<std::int64_t>(params.TotalSteps) + 1),
@@ -47,6 +49,7 @@ TSteppedRun::TAdvance TSteppedRun::Advance(std::int64_t steps) {
     // The body of the run's loop for step i, in the same order; only the view's calls are left
     // out (the progress value is still formed, for its fault).
     for (; i < end; ++i) {
+      const double previousPhase = state.DrivePhase;
       stepper_.Step();
       done_ = i + 1;
       ++result.Steps;
@@ -56,7 +59,9 @@ TSteppedRun::TAdvance TSteppedRun::Advance(std::int64_t steps) {
       if (mapped) pixel = MapToPixel(state.Theta, state.Omega, params_.VerticalScale);
       sectionTime_ = StoreDouble(sectionTime_ + static_cast<long double>(StepSize));
       if (i < nextSectionTest_) continue;
-      if (!section_.IsSectionStep(sectionTime_)) {
+      if (sectionKind_ == TSectionKind::Phase) {
+        if (!phaseSection_.IsSectionStep(sectionTime_, previousPhase, state.DrivePhase)) continue;
+      } else if (!section_.IsSectionStep(sectionTime_)) {
         nextSectionTest_ = i + 1 + section_.StepsCertainlyOff(sectionTime_);
         continue;
       }

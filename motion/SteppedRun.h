@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "sim/PendulumStepper.h"
+#include "sim/PhaseSection.h"
 #include "sim/ProgressTracker.h"
 #include "sim/RunLoop.h"
 #include "sim/SectionStep.h"
@@ -20,8 +21,9 @@ namespace swaylab {
 class TSteppedRun {
  public:
   /// Does what the run does before its first step (the axes' arithmetic, which a huge
-  /// vertical scale makes fail): a fault there is thrown here.
-  explicit TSteppedRun(const TRunParameters& params);
+  /// vertical scale makes fail): a fault there is thrown here. `section` chooses the test of
+  /// the section steps, as for the run.
+  explicit TSteppedRun(const TRunParameters& params, TSectionKind section = TSectionKind::Cosine);
 
   struct TAdvance {
     std::int64_t Steps = 0;  // steps made by this call
@@ -52,7 +54,9 @@ class TSteppedRun {
  private:
   TRunParameters params_;
   TPendulumStepper stepper_;
+  TSectionKind sectionKind_;
   TSectionTest section_;
+  TPhaseSection phaseSection_;
   TProgressTracker progress_;
   TPixelFaultBounds pixelBounds_;  // the run's own: where a step off the section need not map
   std::int64_t stepCount_;

@@ -38,13 +38,6 @@ class TPixelFaultBounds {
   double omegaLimit_;
 };
 
-/// Steps from point.NextStep to lastStep with either stepper (TPendulumStepper or
-/// TRingPendulumStepper, whose values are the same bit for bit) and either section test;
-/// false when the stop token ended it. A stop is looked at only where the progress is
-/// reported, never per step, and ends the run once that step is complete (its section test
-/// and report included), so that a run continued from there gives the rows of one longer run.
-/// The progress counts the steps of this call, from 0 at its first step to 100 at lastStep.
-/// The point is left after the last step made; at a fault it is left as it was.
 /// What the loop hands a measurer: nothing, at no cost.
 struct TNoTap {
   void OnStep(double) {}
@@ -65,6 +58,13 @@ class TMeasurerTap {
   TRunMeasurer& measurer_;
 };
 
+/// Steps from point.NextStep to lastStep with either stepper (TPendulumStepper or
+/// TRingPendulumStepper, whose values are the same bit for bit) and either section test;
+/// false when the stop token ended it. A stop is looked at only where the progress is
+/// reported, never per step, and ends the run once that step is complete (its section test
+/// and report included), so that a run continued from there gives the rows of one longer run.
+/// The progress counts the steps of this call, from 0 at its first step to 100 at lastStep.
+/// The point is left after the last step made; at a fault it is left as it was.
 template <class Stepper, class Section, class Tap = TNoTap>
 bool RunSteps(const TRunParameters& params, const Section& section, Stepper& stepper,
               TRunObserver& observer, std::stop_token stop, TRunPoint& point, std::int64_t lastStep,

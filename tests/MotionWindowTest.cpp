@@ -185,12 +185,24 @@ TEST_F(Motion, AClickInThePhasePortraitRestartsFromThatState) {
 }
 
 /// The section steps of the run of the main window's fields, with TotalSteps replaced.
-std::vector<TSectionStep> RunRows(TForm1& form, const char* totalSteps) {
+std::vector<TSectionStep> RunRows(TForm1& form, const char* totalSteps,
+                                  TSectionKind section = TSectionKind::Cosine) {
   test::TFieldTable fields;
   for (const auto& info : kParameterFields)
     fields.Set(info.Field, form.ParameterEdit(info.Field)->text().toStdString());
   fields.Set(F::TotalSteps, totalSteps);
-  return test::RecordRun(fields).SectionSteps;
+  test::TRecordingObserver observer;
+  RunPendulum(fields.Parameters(), observer, {}, {.Section = section});
+  return std::move(observer.SectionSteps);
+}
+
+/// The points shown are those of the run's rows, bit for bit.
+void ExpectDotsOfRows(const std::vector<TSectionDot>& dots, const std::vector<TSectionStep>& rows) {
+  ASSERT_EQ(dots.size(), rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(dots[i].ThetaPlot, rows[i].ThetaPlot) << "point " << i;
+    EXPECT_EQ(dots[i].Omega, rows[i].Omega) << "point " << i;
+  }
 }
 
 TEST_F(Motion, StepPeriodShowsTheRunsOwnStatesAndSectionPoints) {
@@ -203,19 +215,36 @@ TEST_F(Motion, StepPeriodShowsTheRunsOwnStatesAndSectionPoints) {
   EXPECT_EQ(done, 5 * 94248);
   // The run's rows up to the step reached: the points shown are theirs, bit for bit.
   const std::vector<TSectionStep> rows = RunRows(*form_, std::to_string(done - 1).c_str());
-  const auto& dots = motion_->Track()->Dots();
-  ASSERT_EQ(dots.size(), rows.size());
   EXPECT_GT(rows.size(), 100u);
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    EXPECT_EQ(dots[i].ThetaPlot, rows[i].ThetaPlot);
-    EXPECT_EQ(dots[i].Omega, rows[i].Omega);
-  }
+  ExpectDotsOfRows(motion_->Track()->Dots(), rows);
   // The pendulum shows the state after the last step made, that of a plain stepper.
   TPendulumStepper stepper(motion_->Track()->Run().Parameters(),
                            StartState(motion_->Track()->Run().Parameters()));
   for (std::int64_t i = 0; i < done; ++i) stepper.Step();
   EXPECT_EQ(motion_->Pendulum()->Pose().Theta, stepper.State().Theta);
   EXPECT_EQ(motion_->Pendulum()->Pose().DrivePhase, stepper.State().DrivePhase);
+}
+
+TEST_F(Motion, ItTakesTheMainWindowsSectionAtTheExactPhaseFromItsNextStart) {
+  QAction* exactPhase = MenuItem("Section at the exact phase");
+  ASSERT_FALSE(exactPhase->isChecked());
+  Edit(F::SectionPosition)->setText("3.14159265");
+  Edit(F::SkippedSteps)->setText("0");
+  exactPhase->trigger();
+  EXPECT_EQ(motion_->SectionKind(), TSectionKind::Phase);
+  Key(Qt::Key_T, Qt::ControlModifier);
+  for (int period = 0; period < 4; ++period) Key(Qt::Key_Right);
+  const std::string last = std::to_string(StepsDone() - 1);
+  // One point a drive period: the rows of the main window's run at the exact phase.
+  const std::vector<TSectionStep> rows = RunRows(*form_, last.c_str(), TSectionKind::Phase);
+  EXPECT_EQ(rows.size(), 4u);
+  ExpectDotsOfRows(motion_->Track()->Dots(), rows);
+  // Off again: the cosine test's rows from the next start.
+  exactPhase->trigger();
+  Key(Qt::Key_T, Qt::ControlModifier);
+  for (int period = 0; period < 4; ++period) Key(Qt::Key_Right);
+  EXPECT_GT(motion_->Track()->Dots().size(), 100u);  // a run of steps at each crossing
+  ExpectDotsOfRows(motion_->Track()->Dots(), RunRows(*form_, last.c_str()));
 }
 
 TEST_F(Motion, AFaultStopsTheMotionWithTheErrorBoxAndKeepsWhatWasDrawn) {

@@ -22,14 +22,19 @@ namespace {
 
 using TOptions = std::vector<std::pair<std::string, std::string>>;
 
-/// Field texts from command-line options, the defaults elsewhere.
+/// Field texts from command-line options, the defaults elsewhere (--section aside).
 class TOptionFields final : public TParameterSource {
  public:
   explicit TOptionFields(const TOptions& options) : options_(options) {}
   std::string ParameterText(TParameterField field) const override {
     for (const auto& [name, text] : options_)
-      if (FindParameterOption(name)->Field == field) return text;
+      if (name != "--section" && FindParameterOption(name)->Field == field) return text;
     return DefaultFieldText(field);
+  }
+  TSectionKind Section() const {
+    for (const auto& [name, text] : options_)
+      if (name == "--section" && text == "phase") return TSectionKind::Phase;
+    return TSectionKind::Cosine;
   }
 
  private:
@@ -69,7 +74,8 @@ TSteppedOutcome RunStepped(const TOptions& options, std::int64_t piece,
   TSteppedOutcome outcome;
   outcome.Rows = SectionCsvHeader();
   try {
-    TSteppedRun run(ReadRunParameters(TOptionFields(options)));
+    const TOptionFields fields(options);
+    TSteppedRun run(ReadRunParameters(fields), fields.Section());
     while (!run.Finished() && run.StepsDone() < stopAt) {
       const auto advance = run.Advance(std::min(piece, stopAt - run.StepsDone()));
       if (advance.OnSection) AppendSectionRow(outcome.Rows, run.LastSection());
@@ -123,6 +129,18 @@ const TNumbersCase kNumbersCases[] = {
     {"a huge starting velocity",
      {{"--omega0", "1E308"}, {"--steps", "10"}, {"--skip", "0"}},
      "Invalid floating point operation"},
+    {"the exact phase, position 1",
+     {{"--section", "phase"}, {"--position", "1"}, {"--steps", "400000"}, {"--skip", "0"}},
+     nullptr},
+    {"the exact phase, chaos, falling drive",
+     {{"--section", "phase"},
+      {"--amplitude", "1.5"},
+      {"--frequency", "-0.6666666"},
+      {"--steps", "300000"}},
+     nullptr},
+    {"the exact phase, a phase that overflows",
+     {{"--section", "phase"}, {"--frequency", "1.7E308"}, {"--steps", "20000"}, {"--skip", "0"}},
+     "Floating point overflow"},
     {"a scale the axes cannot round",
      {{"--scale", "1E300"}, {"--steps", "100000"}},
      "Invalid floating point operation",
@@ -149,7 +167,7 @@ TEST_P(SteppedRunNumbers, SectionStepsAreTheSectionToolsRowsInAnyPieces) {
   const TOptionFields fields(c.Options);
   std::optional<TSteppedRun> run;
   try {
-    run.emplace(ReadRunParameters(fields));
+    run.emplace(ReadRunParameters(fields), fields.Section());
     while (!run->Finished()) run->Advance(1 << 20);
   } catch (const ERuntimeError&) {
   }
