@@ -107,11 +107,21 @@ void TThreadedSweep::Work(std::stop_token stop) {
   }
 }
 
-std::optional<TValueResult> TThreadedSweep::Next(std::stop_token interrupt) {
+std::optional<TValueResult> TThreadedSweep::Next(std::stop_token interrupt,
+                                                 const std::function<void()>& whileWaiting) {
   std::unique_lock lock(mutex_);
-  if (!changed_.wait(lock, interrupt,
-                     [this] { return !results_.empty() && results_.front().has_value(); }))
+  const auto ready = [this] { return !results_.empty() && results_.front().has_value(); };
+  if (whileWaiting) {
+    while (!changed_.wait_for(lock, interrupt, kWaitingInterval, ready)) {
+      if (interrupt.stop_requested()) return std::nullopt;
+      // Unlocked: the workers may store their results meanwhile.
+      lock.unlock();
+      whileWaiting();
+      lock.lock();
+    }
+  } else if (!changed_.wait(lock, interrupt, ready)) {
     return std::nullopt;
+  }
   TValueResult result = std::move(*results_.front());
   results_.pop_front();
   ++nextToHand_;

@@ -1,6 +1,7 @@
 /// \brief Runs a sweep's values on several threads and hands their results back in order.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -41,8 +42,11 @@ class TThreadedSweep {
   TThreadedSweep& operator=(const TThreadedSweep&) = delete;
 
   /// The result of the next value in order; waits until it is ready, or until `interrupt`
-  /// asks to stop (nothing then).
-  std::optional<TValueResult> Next(std::stop_token interrupt = {});
+  /// asks to stop (nothing then). `whileWaiting`, when given, is called on this thread every
+  /// kWaitingInterval of the wait (to show progress, for instance).
+  std::optional<TValueResult> Next(std::stop_token interrupt = {},
+                                   const std::function<void()>& whileWaiting = {});
+  static constexpr std::chrono::milliseconds kWaitingInterval{250};
   /// Asks the workers to stop: the values running end early, no new one starts. Safe from
   /// any thread.
   void RequestStop();

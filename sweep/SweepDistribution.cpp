@@ -1,5 +1,7 @@
 #include "SweepDistribution.h"
 
+#include <algorithm>
+
 namespace swaylab {
 
 TSweepDistribution::TSweepDistribution(const TSweepOptions& options, const TSweepRange& range,
@@ -23,16 +25,23 @@ TFieldTexts TSweepDistribution::Texts(int k) const {
   return texts;
 }
 
-TValueOptions TSweepDistribution::ValueOptions() const {
+TValueOptions TSweepDistribution::ValueOptions() {
   return {.PerCrossing = options_.PerCrossing,
           .Section = options_.Section,
-          .Measure = options_.MeasuresPath.has_value()};
+          .Measure = options_.MeasuresPath.has_value(),
+          .Progress = &progress_};
 }
 
-std::optional<TValueResult> TSweepDistribution::Next(int k, std::stop_token interrupt) {
+double TSweepDistribution::OwnFraction() const {
+  if (mine_ == 0) return 1;
+  return std::min(1.0, static_cast<double>(progress_.Points()) / (100.0 * mine_));
+}
+
+std::optional<TValueResult> TSweepDistribution::Next(int k, std::stop_token interrupt,
+                                                     const std::function<void()>& whileWaiting) {
   const int rank = k % transport_.Size();
   std::optional<TValueResult> result =
-      rank == 0 ? pool_->Next(interrupt) : transport_.Receive(rank, interrupt);
+      rank == 0 ? pool_->Next(interrupt, whileWaiting) : transport_.Receive(rank, interrupt);
   // A value that the interruption cut short is not the value's run: it is dropped.
   if (result && result->Stopped) return std::nullopt;
   return result;

@@ -1,6 +1,7 @@
 /// \brief Which process and thread runs which value of a sweep, and the results back in order.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stop_token>
@@ -21,8 +22,13 @@ class TSweepDistribution {
                      TSweepTransport& transport);
 
   /// Rank 0: the result of value k, for k = 0, 1, ... in turn; nothing when interrupted (a value
-  /// that the interruption stopped early included).
-  std::optional<TValueResult> Next(int k, std::stop_token interrupt);
+  /// that the interruption stopped early included). While it waits for one of its own values,
+  /// `whileWaiting` is called every so often.
+  std::optional<TValueResult> Next(int k, std::stop_token interrupt,
+                                   const std::function<void()>& whileWaiting = {});
+  /// The share of this process's own work done, 0 to 1, by its runs' progress: for a sweep
+  /// over several processes, an estimate of the whole.
+  double OwnFraction() const;
   /// Other ranks: runs this rank's values and sends their results; stops early when asked.
   void SendAll(std::stop_token stop);
   /// Asks this process's workers to stop (the values running end early); safe from any thread.
@@ -31,7 +37,7 @@ class TSweepDistribution {
  private:
   /// The texts of value k: the fixed parameters' and the varied one's.
   TFieldTexts Texts(int k) const;
-  TValueOptions ValueOptions() const;
+  TValueOptions ValueOptions();
   /// This rank's i-th value.
   int ValueOf(std::size_t i) const;
 
@@ -39,6 +45,7 @@ class TSweepDistribution {
   const TSweepRange& range_;
   TSweepTransport& transport_;
   std::size_t mine_ = 0;
+  TSweepProgress progress_;
   std::unique_ptr<TThreadedSweep> pool_;
 };
 

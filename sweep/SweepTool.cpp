@@ -1,5 +1,6 @@
 #include "SweepTool.h"
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -22,11 +23,14 @@
 namespace swaylab {
 namespace {
 
-/// "3 of 800 values, 0:00:05 elapsed, 0:22:10 left".
-std::string ProgressText(int done, int count, double elapsed) {
+/// "3 of 800 values, 0:00:05 elapsed, 0:22:10 left". The time left comes from `fraction`, the
+/// share of the work done by the runs' own progress: the values of a group all end together,
+/// so the values done alone would tell nothing until the first group ends.
+std::string ProgressText(int done, int count, double elapsed, double fraction) {
   std::string text = std::to_string(done) + " of " + std::to_string(count) + " values, " +
                      FormatDuration(elapsed) + " elapsed";
-  if (done > 0) text += ", " + FormatDuration(elapsed / done * (count - done)) + " left";
+  if (fraction >= 0.01 && fraction < 1)
+    text += ", " + FormatDuration(elapsed / fraction * (1 - fraction)) + " left";
   return text;
 }
 
@@ -144,19 +148,28 @@ int RunSweepTool(int argc, const char* const* argv, std::FILE* out, std::FILE* e
   TSweepWriter rows(options, rowsOut, err, progress, picture ? &*picture : nullptr,
                     measures ? &*measures : nullptr);
   const auto started = std::chrono::steady_clock::now();
+  int done = 0;
+  const auto showProgress = [&] {
+    const double elapsed =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double fraction =
+        std::max(static_cast<double>(done) / options.Count, distribution.OwnFraction());
+    progress.Show(ProgressText(done, options.Count, elapsed, fraction));
+  };
+  const std::function<void()> whileWaiting =
+      progress.Active() ? std::function<void()>(showProgress) : nullptr;
   rows.WriteHeader();
-  progress.Show(ProgressText(0, options.Count, 0));
+  showProgress();
   for (int k = 0; k < options.Count; ++k) {
-    std::optional<TValueResult> result = distribution.Next(k, interrupt);
+    std::optional<TValueResult> result = distribution.Next(k, interrupt, whileWaiting);
     // Interrupted: the values done stay, written in order; the rest are dropped.
     if (!result) break;
     if (!rows.WriteValue(range->Text(k), *result)) status = kExitFailed;
     // Rows that cannot be written: the remaining values are not worth running.
     rowsOut.Flush();
     if (rowsOut.Failed()) break;
-    progress.Show(ProgressText(
-        k + 1, options.Count,
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count()));
+    done = k + 1;
+    showProgress();
   }
   progress.Clear();
   distribution.RequestStop();

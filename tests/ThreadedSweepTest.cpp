@@ -173,6 +173,30 @@ TEST(ThreadedSweep, AnInterruptionEndsTheWaitForTheNextResult) {
   sweep.RequestStop();
 }
 
+TEST(ThreadedSweep, TheWaitCallsBackOnTheWaitingThreadAndStillEndsAtAnInterruption) {
+  // A value that takes about a second: the callback comes every quarter of one meanwhile.
+  TThreadedSweep sweep(2, 1, [](std::size_t value, std::stop_token stop) {
+    for (int i = 0; i < 100 && !stop.stop_requested(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return Result(value, stop);
+  });
+  const std::thread::id waiting = std::this_thread::get_id();
+  int calls = 0;
+  bool elsewhere = false;
+  const std::optional<TValueResult> first = sweep.Next({}, [&] {
+    ++calls;
+    elsewhere |= std::this_thread::get_id() != waiting;
+  });
+  ASSERT_TRUE(first);
+  EXPECT_EQ(FirstStep(*first), 0);
+  EXPECT_GE(calls, 2);
+  EXPECT_FALSE(elsewhere);
+  // An interruption ends such a wait too, even from the callback.
+  std::stop_source interrupt;
+  EXPECT_FALSE(sweep.Next(interrupt.get_token(), [&] { interrupt.request_stop(); }).has_value());
+  sweep.RequestStop();
+}
+
 /// Anything a value's run throws becomes that value's fault; the others go on.
 TEST(ThreadedSweep, ExceptionsInAWorkerBecomeTheValuesFault) {
   TThreadedSweep sweep(3, 2, [](std::size_t value, std::stop_token stop) -> TValueResult {
