@@ -2,7 +2,8 @@
 # swaylab-sweep under mpirun: two processes (one thread each, and two threads each, with groups
 # of the default width and of 3 values) write the same rows and measures as one process alone
 # running its values one at a time, faults included; the rows go to a file that the first
-# process writes itself, and whatever keeps them from it is refused or reported.
+# process writes itself, and whatever keeps them from it is refused or reported; SIGINT to
+# mpirun ends every process with whole values written.
 set -euo pipefail
 sweep=$1
 work=$(mktemp -d)
@@ -54,4 +55,42 @@ status=0
   -np 1 "$sweep" "${args[@]}" --count 5 --output "$work/a.csv" 2>"$work/differ.err" || status=$?
 [ "$status" -eq 2 ] || fail "processes that disagree: exit status $status, not 2"
 grep -q 'different arguments' "$work/differ.err" || { cat "$work/differ.err"; fail "no message"; }
+# SIGINT to mpirun during a sweep over two processes: every process ends, and the rows written
+# are whole values in order, each one's rows as a sweep of that value alone gives them; the
+# picture is written and no temporary file is left. Value k runs 10,000 + k * 6,349,047.6
+# steps (rounded), so the first values end one after another while the later ones would take
+# minutes; value 0 has no section step.
+mkdir "$work/tmp"
+long=(--vary steps --from 10000 --to 400000000 --count 64 --threads 1)
+# The rows go to a hidden file beside cut.csv until the sweep ends; either holds them.
+values_written() {
+  { cat "$work"/.cut.csv.* "$work/cut.csv" 2>/dev/null || true; } | tail -n +2 | cut -d, -f1 | uniq
+}
+TMPDIR="$work/tmp" "${mpirun[@]}" -np 2 "$sweep" "${long[@]}" --output "$work/cut.csv" \
+  --png "$work/cut.png" 2>"$work/cut.err" &
+launcher=$!
+for _ in $(seq 1 600); do
+  [ "$(values_written | wc -l)" -ge 2 ] && break  # values 1 and 2, one from each process
+  sleep 0.1
+done
+kill -INT "$launcher"
+status=0
+wait "$launcher" || status=$?
+[ "$status" -ne 0 ] || fail "mpirun interrupted: exit status 0"
+! pgrep -f -- "--output $work/cut.csv" >/dev/null || fail "a process outlived mpirun's interruption"
+[ "$(tail -c 1 "$work/cut.csv" | od -An -c | tr -d ' ')" = '\n' ] || fail "interrupted: the last row is cut"
+file "$work/cut.png" | grep -q 'PNG image data' || fail "interrupted: no picture"
+# The spill files have no name; Qt's runtime folder for the picture may be there.
+[ -z "$(find "$work/tmp" -type f)" ] || fail "interrupted: temporary files left: $(ls -AR "$work/tmp")"
+! ls "$work"/.cut.csv.* >/dev/null 2>&1 || fail "interrupted: the rows' hidden file is left"
+values=$(values_written)
+echo "$values" | awk '{ k = NR; if ($1 != int(10000 + k * (400000000 - 10000) / 63 + 0.5)) exit 1 }' ||
+  fail "interrupted: not the first values in order: $(echo "$values" | tr '\n' ' ')"
+[ "$(echo "$values" | wc -l)" -ge 2 ] || fail "interrupted: values lost: $(echo "$values" | tr '\n' ' ')"
+for value in $values; do
+  "$sweep" --vary steps --from "$value" --to "$value" --count 1 | tail -n +2 >"$work/one.csv"
+  grep "^$value," "$work/cut.csv" | cmp -s - "$work/one.csv" ||
+    fail "interrupted: value $value is not whole"
+done
+
 echo "$(wc -l <"$work/alone.csv") rows and their measures, the same from one process and from mpirun -np 2"
