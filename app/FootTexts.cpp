@@ -37,7 +37,9 @@ std::string RunEndText(const TRunReport& report) {
              "Ctrl+R goes on from there";
       break;
     case TRunOutcome::Fault:
-      text = "Ended by a fault: " + ErrorBoxText(report.FaultMessage);
+      text = (report.FaultStep >= 0 ? "Ended by a fault at step " + std::to_string(report.FaultStep)
+                                    : std::string("Ended by a fault")) +
+             ": " + ErrorBoxText(report.FaultMessage);
       break;
   }
   return text + OwnParametersNote(report);

@@ -18,6 +18,7 @@ struct TRunReport {
   std::int64_t StepsMade = 0;     // by the run in all, from its start
   bool OwnParameters = false;     // the fields or the section changed since the run started
   std::string_view FaultMessage;  // for TRunOutcome::Fault
+  std::int64_t FaultStep = -1;    // the step of the fault, -1 for one before the first step
 };
 
 /// While the steps are made: "Running 20000001 steps · Esc stops", or for Continue

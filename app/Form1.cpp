@@ -355,6 +355,7 @@ void TForm1::MakeSteps(bool continued) {
   // fields did not convert made none.
   report.FaultMessage = error;
   report.StepsMade = run_ != nullptr ? run_->StepsMade() : 0;
+  report.FaultStep = run_ != nullptr ? run_->FaultStep() : -1;
   foot_->SetText(TFootLine::Run, run_ != nullptr ? ToQString(RunEndText(report)) : QString());
   foot_->SetText(TFootLine::Measures,
                  run_ != nullptr ? ToQString(MeasuresFootText(run_->Measures())) : QString());

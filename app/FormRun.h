@@ -23,6 +23,8 @@ class TFormRun {
   const TRunParameters& Parameters() const { return params_; }
   std::int64_t StepsMade() const { return run_.StepsMade(); }
   bool CanGoOn() const { return run_.CanGoOn(); }
+  /// The step at which a fault ended the run, -1 without one.
+  std::int64_t FaultStep() const { return run_.FaultStep(); }
   const TFieldTexts& Texts() const { return texts_; }
   TSectionKind Section() const { return section_; }
   /// The measures of every step made so far.

@@ -64,7 +64,8 @@ class TMeasurerTap {
 /// reported, never per step, and ends the run once that step is complete (its section test
 /// and report included), so that a run continued from there gives the rows of one longer run.
 /// The progress counts the steps of this call, from 0 at its first step to 100 at lastStep.
-/// The point is left after the last step made; at a fault it is left as it was.
+/// The point is left after the last step made; at a fault it is left as it was, but for the
+/// fault's step.
 template <class Stepper, class Section, class Tap = TNoTap>
 bool RunSteps(const TRunParameters& params, const Section& section, Stepper& stepper,
               TRunObserver& observer, std::stop_token stop, TRunPoint& point, std::int64_t lastStep,
@@ -77,36 +78,42 @@ bool RunSteps(const TRunParameters& params, const Section& section, Stepper& ste
   double sectionTime = point.SectionTime;
   std::int64_t nextSectionTest = params.SkippedSteps;
   bool stopped = false;
-  for (std::int64_t i = first; i <= lastStep; ++i) {
-    const double previousPhase = state.DrivePhase;
-    stepper.Step();
-    tap.OnStep(state.Theta);
-    if (progress.ChangesAt(i - first)) {
-      observer.OnProgress(static_cast<int>(progress.Advance(i - first)));
-      if (stop.stop_requested()) [[unlikely]] {
-        // This step is the last: the loop ends after it.
-        stopped = true;
-        lastStep = i;
+  std::int64_t i = first;
+  try {
+    for (; i <= lastStep; ++i) {
+      const double previousPhase = state.DrivePhase;
+      stepper.Step();
+      tap.OnStep(state.Theta);
+      if (progress.ChangesAt(i - first)) {
+        observer.OnProgress(static_cast<int>(progress.Advance(i - first)));
+        if (stop.stop_requested()) [[unlikely]] {
+          // This step is the last: the loop ends after it.
+          stopped = true;
+          lastStep = i;
+        }
       }
+      const bool mapped = !pixelBounds.MappingCannotFail(state.Theta, state.Omega);
+      TPixelPosition pixel;
+      if (mapped) pixel = MapToPixel(state.Theta, state.Omega, params.VerticalScale);
+      // The section clock is its own running sum, rounded to double at every step.
+      sectionTime = StoreDouble(sectionTime + static_cast<long double>(StepSize));
+      // Steps below SkippedSteps are never tested, nor steps that certainly miss the section.
+      if (i < nextSectionTest) continue;
+      if (!section.IsSectionStep(sectionTime, previousPhase, state.DrivePhase)) {
+        nextSectionTest = i + 1 + section.StepsCertainlyOff(sectionTime);
+        continue;
+      }
+      if (!mapped) pixel = MapToPixel(state.Theta, state.Omega, params.VerticalScale);
+      const TSectionStep step{
+          i, sectionTime, state.Theta, state.Omega, pixel.ThetaPlot, pixel.PixelX, pixel.PixelY};
+      tap.OnSectionStep(step, state.DrivePhase);
+      observer.OnSectionStep(step);
     }
-    const bool mapped = !pixelBounds.MappingCannotFail(state.Theta, state.Omega);
-    TPixelPosition pixel;
-    if (mapped) pixel = MapToPixel(state.Theta, state.Omega, params.VerticalScale);
-    // The section clock is its own running sum, rounded to double at every step.
-    sectionTime = StoreDouble(sectionTime + static_cast<long double>(StepSize));
-    // Steps below SkippedSteps are never tested, nor steps that certainly miss the section.
-    if (i < nextSectionTest) continue;
-    if (!section.IsSectionStep(sectionTime, previousPhase, state.DrivePhase)) {
-      nextSectionTest = i + 1 + section.StepsCertainlyOff(sectionTime);
-      continue;
-    }
-    if (!mapped) pixel = MapToPixel(state.Theta, state.Omega, params.VerticalScale);
-    const TSectionStep step{
-        i, sectionTime, state.Theta, state.Omega, pixel.ThetaPlot, pixel.PixelX, pixel.PixelY};
-    tap.OnSectionStep(step, state.DrivePhase);
-    observer.OnSectionStep(step);
+  } catch (const ERuntimeError&) {
+    point.FaultStep = i;
+    throw;
   }
-  point = {state, sectionTime, lastStep + 1};
+  point = {state, sectionTime, lastStep + 1, -1};
   return !stopped;
 }
 

@@ -37,9 +37,11 @@ struct TRunPoint {
   TPendulumState State;
   double SectionTime = 0;
   std::int64_t NextStep = 0;
+  /// The step whose fault ended the run (-1 without one); the rest stays as before that step.
+  std::int64_t FaultStep = -1;
 };
 
-inline TRunPoint StartPoint(const TRunParameters& params) { return {StartState(params), 0, 0}; }
+inline TRunPoint StartPoint(const TRunParameters& params) { return {StartState(params), 0, 0, -1}; }
 
 /// Runs steps 0 to TotalSteps (none when it is negative) and reports every section step and
 /// progress value to the observer. A floating-point fault propagates to the caller at the step
@@ -62,6 +64,8 @@ class TPendulumRun {
   /// The steps made so far.
   std::int64_t StepsMade() const { return point_.NextStep; }
   bool CanGoOn() const { return !faulted_; }
+  /// The step at which a fault ended the run, -1 without one.
+  std::int64_t FaultStep() const { return point_.FaultStep; }
   const TRunParameters& Parameters() const { return params_; }
 
  private:

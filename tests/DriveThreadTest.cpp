@@ -53,6 +53,17 @@ const TLongRun kLongRuns[] = {
     {"zero quality", {{F::QualityFactor, "0"}, {F::TotalSteps, "300000"}}},
 };
 
+/// The step of the run's fault as the run reports it (-1 without one).
+std::int64_t FaultStep(const TRunParameters& params, TStepperChoice stepper) {
+  TRunPoint point = StartPoint(params);
+  test::TRecordingObserver observer;
+  try {
+    RunStepsWith(stepper, TSectionKind::Cosine, params, observer, {}, point, params.TotalSteps);
+  } catch (const ERuntimeError&) {
+  }
+  return point.FaultStep;
+}
+
 TEST(DriveThread, TwoThreadsGiveTheOneThreadRowsAndFaults) {
   for (const auto& c : kLongRuns) {
     TFieldTable fields;
@@ -64,6 +75,10 @@ TEST(DriveThread, TwoThreadsGiveTheOneThreadRowsAndFaults) {
     EXPECT_EQ(a.ProgressValues, b.ProgressValues) << c.Name;
     EXPECT_TRUE(SameRows(a.SectionSteps, b.SectionSteps))
         << c.Name << ": " << a.SectionSteps.size() << " rows and " << b.SectionSteps.size();
+    const TRunParameters params = fields.Parameters();
+    const std::int64_t step = FaultStep(params, TStepperChoice::OneThread);
+    EXPECT_EQ(step, FaultStep(params, TStepperChoice::DriveThread)) << c.Name;
+    EXPECT_EQ(step >= 0, !a.Fault.empty()) << c.Name;
   }
 }
 

@@ -76,12 +76,15 @@ TOutcome SingleRun(const TFields& fields, TSectionKind section) {
   const test::TFieldTable table = TableOf(fields);
   test::TRecordingObserver observer;
   std::optional<TRunMeasurer> measurer;
+  std::optional<TPendulumRun> run;
   TOutcome outcome;
   try {
     const TRunParameters params = table.Parameters();
     measurer.emplace(params);
-    RunPendulum(params, observer, {},
-                {.DriveThread = TDriveThread::Never, .Section = section, .Measurer = &*measurer});
+    run.emplace(params, TRunOptions{.DriveThread = TDriveThread::Never,
+                                    .Section = section,
+                                    .Measurer = &*measurer});
+    run->Advance(observer);
   } catch (const ERuntimeError& error) {
     outcome.Fault = error.what();
   }
@@ -94,6 +97,13 @@ TOutcome SingleRun(const TFields& fields, TSectionKind section) {
     outcome.FaultStep = section == TSectionKind::Phase ? FaultStepOf<TPhaseSection>(params, fault)
                                                        : FaultStepOf<TSectionTest>(params, fault);
     EXPECT_EQ(fault, outcome.Fault);
+    // The run tells the step of its fault itself, as the steps begun give it.
+    if (run) {
+      EXPECT_EQ(run->FaultStep(), outcome.FaultStep) << outcome.Fault;
+    }
+  }
+  if (outcome.Fault.empty() && run) {
+    EXPECT_EQ(run->FaultStep(), -1);
   }
   return outcome;
 }

@@ -224,7 +224,7 @@ TEST_F(RunOn, ContinueSaysWhyItCannotGoOnAndChangesNothing) {
          Edit(F::QualityFactor)->setText("0");
          EXPECT_EQ(Click("Button3").Text, "Floating point division by zero.");
          EXPECT_EQ(form_->FootText(TFootLine::Run),
-                   "Ended by a fault: Floating point division by zero.");
+                   "Ended by a fault at step 0: Floating point division by zero.");
        },
        QString::fromStdString(FaultedRunCannotGoOnText())},
   };
@@ -257,7 +257,7 @@ TEST_F(RunOn, EveryRunShowsItsMeasuresInALineOfItsOwnWhenItEnds) {
       {"faulted",
        {{F::QualityFactor, "-2"}, {F::TotalSteps, "2000000000"}},
        false,
-       "Ended by a fault: Invalid floating point operation.",
+       ": Invalid floating point operation.",
        2000000000},
       {"too short to measure", {{F::TotalSteps, "1000"}}, false, "Ctrl+R continues", 1000},
   };
@@ -275,6 +275,21 @@ TEST_F(RunOn, EveryRunShowsItsMeasuresInALineOfItsOwnWhenItEnds) {
     EXPECT_EQ(WindowMeasures(*form_), HeadlessMeasures(form_->LastRun()->Texts(), last));
     EXPECT_TRUE(form_->FootText(TFootLine::Measures).startsWith("\u03bb\u2081 "));
   }
+}
+
+TEST_F(RunOn, AFaultTellsTheStepItCameIn) {
+  // The pendulum runs away until a stored value overflows, some 780,000 steps in.
+  SetFields({{F::QualityFactor, "-2"}, {F::TotalSteps, "2000000000"}});
+  WatchingErrorBoxes([&] { form_->Button3Click(); });
+  TPendulumRun alone(ReadRunParameters(form_->LastRun()->Texts()));
+  struct : TRunObserver {
+    void OnSectionStep(const TSectionStep&) override {}
+  } nothing;
+  EXPECT_THROW(alone.Advance(nothing), ERuntimeError);
+  EXPECT_GT(alone.FaultStep(), 0);
+  EXPECT_EQ(form_->FootText(TFootLine::Run),
+            QStringLiteral("Ended by a fault at step %1: Invalid floating point operation.")
+                .arg(alone.FaultStep()));
 }
 
 TEST_F(RunOn, ARunClearsTheMeasuresOfTheOneBeforeWhileItRuns) {
