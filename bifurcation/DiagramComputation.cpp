@@ -54,7 +54,8 @@ void TDiagramComputation::Stop() {
 
 double TDiagramComputation::Fraction() const {
   if (count_ == 0) return 1;
-  // Values run ahead of the ones kept: never more than the kept ones' share once ended.
+  // While it runs, the runs' progress (values finish ahead of the ones kept, in order); once
+  // ended, the share kept, which a stop may leave below what the runs had made.
   const double running = static_cast<double>(progress_.Points()) / (100.0 * count_);
   const double kept = static_cast<double>(done_.load()) / count_;
   return ended_.load() ? kept : std::clamp(running, kept, 1.0);
