@@ -518,12 +518,7 @@ QString TForm1::AskSavePath(const QString& caption, const QString& name, const Q
 }
 
 bool TForm1::WriteFile(const QString& path, const std::function<std::string(TOutputFile&)>& write) {
-  TOutputFile file(QFile::encodeName(path).toStdString());
-  std::string error;
-  if (!file.Open())
-    error = file.Error();
-  else if (error = write(file); error.empty() && !file.Commit())
-    error = file.Error();
+  const std::string error = WriteOutputFile(QFile::encodeName(path).toStdString(), write);
   if (error.empty()) return true;
   ShowErrorBox(this, "Cannot save '" + path.toStdString() + "': " + error);
   return false;

@@ -414,22 +414,17 @@ void TBifurcationWindow::ApplyRouteToChaos() {
 void TBifurcationWindow::SaveFile(const QString& caption, const QString& name,
                                   const QString& filter,
                                   std::function<std::string(TOutputFile&)> write) {
-  askSavePath_(caption, QDir(lastSaveFolder_).filePath(name), filter,
-               [this, write](const QString& path) {
-                 if (path.isEmpty()) return;
-                 lastSaveFolder_ = QFileInfo(path).absolutePath();
-                 TOutputFile file(QFile::encodeName(path).toStdString());
-                 std::string error;
-                 if (!file.Open())
-                   error = file.Error();
-                 else if (error = write(file); error.empty() && !file.Commit())
-                   error = file.Error();
-                 if (error.empty()) {
-                   statusBar()->showMessage(QStringLiteral("Saved %1").arg(path), 5000);
-                   return;
-                 }
-                 OpenErrorBox(this, "Cannot save '" + path.toStdString() + "': " + error);
-               });
+  askSavePath_(
+      caption, QDir(lastSaveFolder_).filePath(name), filter, [this, write](const QString& path) {
+        if (path.isEmpty()) return;
+        lastSaveFolder_ = QFileInfo(path).absolutePath();
+        const std::string error = WriteOutputFile(QFile::encodeName(path).toStdString(), write);
+        if (error.empty()) {
+          statusBar()->showMessage(QStringLiteral("Saved %1").arg(path), 5000);
+          return;
+        }
+        OpenErrorBox(this, "Cannot save '" + path.toStdString() + "': " + error);
+      });
 }
 
 void TBifurcationWindow::SavePicture(bool designSize) {

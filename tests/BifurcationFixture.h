@@ -117,19 +117,7 @@ class Bifurcation : public Window {
   }
 
   /// The text of the window's open error box, closed with OK ("" when none is open).
-  QString CloseErrorBox() {
-    QApplication::processEvents();
-    QMessageBox* box = nullptr;
-    if (window_ != nullptr)
-      for (auto* candidate : window_->findChildren<QMessageBox*>("ErrorBox"))
-        if (candidate->isVisible()) box = candidate;
-    if (box == nullptr) return {};
-    const QString text = box->text();
-    errorBoxTitle_ = box->windowTitle();
-    box->button(QMessageBox::Ok)->click();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return text;
-  }
+  QString CloseErrorBox() { return CloseErrorBoxOf(window_, errorBoxTitle_); }
 
   TBifurcationWindow* window_ = nullptr;
   QTemporaryDir folder_;

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "platform/runtime/X87Math.h"
-#include "sim/PixelMapping.h"
 #include "sim/PendulumStepper.h"
+#include "sim/PixelMapping.h"
 #include "sim/RunMeasures.h"
 #include "sim/SectionTest.h"
 

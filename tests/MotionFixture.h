@@ -37,19 +37,7 @@ class Motion : public Window {
   std::int64_t StepsDone() const { return motion_->Track()->Run().StepsDone(); }
 
   /// The text of the motion window's open error box, closed with OK ("" when none is open).
-  QString CloseErrorBox() {
-    QApplication::processEvents();
-    QMessageBox* box = nullptr;
-    if (motion_ != nullptr)
-      for (auto* candidate : motion_->findChildren<QMessageBox*>("ErrorBox"))
-        if (candidate->isVisible()) box = candidate;
-    if (box == nullptr) return {};
-    const QString text = box->text();
-    errorBoxTitle_ = box->windowTitle();
-    box->button(QMessageBox::Ok)->click();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the box's own
-    return text;
-  }
+  QString CloseErrorBox() { return CloseErrorBoxOf(motion_, errorBoxTitle_); }
 
   /// Keys as the window system delivers them to the motion window, made the active window
   /// first as a user's click or the window manager would (its keys are window shortcuts).

@@ -56,6 +56,22 @@ inline int ExecWithWatchdog(int milliseconds = 10000) {
   return QApplication::exec();
 }
 
+/// Closes the open error box of `window` (one of the program's windows) with OK: its text, and
+/// its title in `title`; "" when none is open.
+inline QString CloseErrorBoxOf(QWidget* window, QString& title) {
+  QApplication::processEvents();
+  QMessageBox* box = nullptr;
+  if (window != nullptr)
+    for (auto* candidate : window->findChildren<QMessageBox*>("ErrorBox"))
+      if (candidate->isVisible()) box = candidate;
+  if (box == nullptr) return {};
+  const QString text = box->text();
+  title = box->windowTitle();
+  box->button(QMessageBox::Ok)->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the box's own
+  return text;
+}
+
 class Window : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -39,6 +39,17 @@ class Keeping : public test::Window {
     MenuItem("Section at the exact phase")->setChecked(false);
     Window::TearDown();
   }
+  /// A fresh window under the decimal separator given, with the exact phase on or off, runs
+  /// these fields, and continues the run when asked.
+  void RunFields(char separator, bool exactPhase,
+                 const std::vector<std::pair<F, const char*>>& fields, bool goOn) {
+    SetDecimalSeparator(separator);
+    Reopen();
+    MenuItem("Section at the exact phase")->setChecked(exactPhase);
+    for (const auto& [field, text] : fields) Edit(field)->setText(text);
+    Click("Button3");
+    if (goOn) form_->ContinueRun();
+  }
   QJsonObject Record(const QString& name = "rows.json") const {
     return QJsonDocument::fromJson(ReadFile(dir_.filePath(name))).object();
   }
@@ -95,12 +106,7 @@ TEST_F(Keeping, TheCsvHasTheToolsRowsEveryOneOrOnePerCrossingAndItsRecordBeside)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    SetDecimalSeparator(c.Separator);
-    Reopen();
-    MenuItem("Section at the exact phase")->setChecked(c.ExactPhase);
-    for (const auto& [field, text] : c.Fields) Edit(field)->setText(text);
-    Click("Button3");
-    if (c.Continue) form_->ContinueRun();
+    RunFields(c.Separator, c.ExactPhase, c.Fields, c.Continue);
     filterAnswer_ = c.PerCrossing ? kPerCrossing : kEveryStep;
     form_->SaveSectionCsv();
     EXPECT_EQ(offeredFilters_, kEveryStep + ";;" + kPerCrossing);
@@ -254,12 +260,7 @@ TEST_F(Keeping, TheCaptionNamesTheRunsParametersSectionAndStepsMade) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    SetDecimalSeparator(c.Separator);
-    Reopen();
-    MenuItem("Section at the exact phase")->setChecked(c.ExactPhase);
-    for (const auto& [field, text] : c.Fields) Edit(field)->setText(text);
-    Click("Button3");
-    if (c.Continue) form_->ContinueRun();
+    RunFields(c.Separator, c.ExactPhase, c.Fields, c.Continue);
     // The fields may change after the run: the caption is the run's.
     Edit(F::OmegaStart)->setText("7");
     EXPECT_EQ(form_->LastRun()->Caption(), c.Caption);

@@ -192,4 +192,12 @@ bool IsValidUtf8(std::string_view text) {
   return true;
 }
 
+std::string WriteOutputFile(const std::string& path,
+                            const std::function<std::string(TOutputFile&)>& write) {
+  TOutputFile file(path);
+  if (!file.Open()) return file.Error();
+  if (std::string error = write(file); !error.empty()) return error;
+  return file.Commit() ? std::string() : file.Error();
+}
+
 }  // namespace swaylab

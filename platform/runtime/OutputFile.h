@@ -1,6 +1,7 @@
 /// \brief Writing a whole file without losing what the path named before.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,12 @@ class TOutputFile {
   int fd_ = -1;
   std::string error_;
 };
+
+/// Opens `path`, lets `write` fill it (returning its own error text, or "" when it wrote
+/// everything) and commits it. The error of the first step that failed, "" when the file is
+/// in place; a failed file leaves nothing behind (see TOutputFile).
+std::string WriteOutputFile(const std::string& path,
+                            const std::function<std::string(TOutputFile&)>& write);
 
 /// True when `path` names the file that the descriptor `fd` has open (the same device and
 /// inode), such as "/dev/stdout" or the file that standard output goes to.
