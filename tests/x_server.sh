@@ -24,12 +24,24 @@ x_server_start() {
   work=$(mktemp -d)
   chmod 700 "$work"
   trap x_server_cleanup EXIT
-  # A display number nobody uses; Xvfb writes it once it is ready.
-  exec {display_fd}<> <(:)
-  Xvfb -displayfd "$display_fd" -screen 0 "$screen" -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  local display_number
-  read -r -t 20 -u "$display_fd" display_number
+  # A display number nobody uses; Xvfb writes it once it is ready. A server that does not
+  # report within 20 seconds is ended and started again, twice at most, its log shown.
+  local attempt display_number=""
+  for attempt in 1 2 3; do
+    exec {display_fd}<> <(:)
+    Xvfb -displayfd "$display_fd" -screen 0 "$screen" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    read -r -t 20 -u "$display_fd" display_number || display_number=""
+    exec {display_fd}<&-
+    [[ "$display_number" =~ ^[0-9]+$ ]] && break
+    echo "Xvfb did not report a display (attempt $attempt):"
+    cat "$work/xvfb.log"
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
+    display_number=""
+  done
+  [ -n "$display_number" ] || { echo "Xvfb did not start"; exit 1; }
   export DISPLAY=":$display_number"
   export XDG_RUNTIME_DIR="$work"
 }
