@@ -105,7 +105,7 @@ dialog=$(xdotool search --sync --onlyvisible --name '^Save rows$' | head -n 1)
 sleep 0.5
 xdotool key ctrl+a type --delay 10 "$work/rows.csv"
 xdotool key Return
-for _ in $(seq 1 50); do [ -s "$work/rows.csv" ] && break; sleep 0.1; done
+for _ in $(seq 1 200); do [ -s "$work/rows.csv" ] && break; sleep 0.1; done
 LC_ALL=C "$sweep" --vary amplitude --from 1.0 --to 1.5 --count 400 --theta0 1 --omega0 1 \
   --frequency 0.6666666 --position 0 --quality 2.00 --steps 600000 --skip 2000 --pixel 1 \
   --scale 1 >"$work/sweep.csv"

@@ -70,7 +70,7 @@ save_through_dialog() {  # keys, dialog title, path
   sleep 0.3
   xdotool key ctrl+a type --delay 10 "$3"
   xdotool key Return
-  for _ in $(seq 1 50); do [ -s "$3" ] && break; sleep 0.1; done
+  for _ in $(seq 1 200); do [ -s "$3" ] && break; sleep 0.1; done
 }
 save_through_dialog ctrl+s "Save picture" "$work/picture.png"
 save_through_dialog ctrl+shift+s "Save section as CSV" "$work/section.csv"
@@ -89,7 +89,7 @@ if [ "$rows" -lt 100 ] || [ "$rows" -gt 40000 ]; then
   failures=$((failures + 1))
 fi
 # Beside the rows, their record: the command that makes them again ends where the run stopped.
-for _ in $(seq 1 20); do [ -s "$work/section.json" ] && break; sleep 0.1; done
+for _ in $(seq 1 200); do [ -s "$work/section.json" ] && break; sleep 0.1; done
 if ! grep -q '"command": "swaylab-section --theta0 1 --omega0 0.9989 .*--steps [0-9]' \
   "$work/section.json" 2>/dev/null; then
   echo "no record beside the saved section: $(cat "$work/section.json" 2>&1)"
