@@ -26,9 +26,12 @@ x_server_start() {
   trap x_server_cleanup EXIT
   # A display number nobody uses; Xvfb writes it once it is ready. A server that does not
   # report within 20 seconds is ended and started again, twice at most, its log shown.
+  # The number comes through a FIFO of our own, opened for reading and writing so that the
+  # open does not wait for a writer.
   local attempt display_number=""
+  mkfifo "$work/display"
   for attempt in 1 2 3; do
-    exec {display_fd}<> <(:)
+    exec {display_fd}<>"$work/display"
     Xvfb -displayfd "$display_fd" -screen 0 "$screen" -nolisten tcp >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     read -r -t 20 -u "$display_fd" display_number || display_number=""
