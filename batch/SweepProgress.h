@@ -1,8 +1,11 @@
-/// \brief How far a sweep's values have come together, counted from the runs' own progress.
+/// \brief How far a sweep's values have come together, counted from the runs' own progress, and
+/// the time left that this tells.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace swaylab {
 
@@ -17,5 +20,12 @@ class TSweepProgress {
  private:
   std::atomic<std::int64_t> points_{0};
 };
+
+/// The seconds left of a work of which `fraction` (0 to 1) took `elapsed` seconds, at the same
+/// pace; nothing before the first percent (too early to tell) and once it is all done.
+std::optional<double> SecondsLeft(double elapsed, double fraction);
+
+/// Whole seconds as hours, minutes and seconds: "0:01:05".
+std::string FormatDuration(double seconds);
 
 }  // namespace swaylab

@@ -25,6 +25,7 @@
 #include "DiagramComputation.h"
 #include "DiagramView.h"
 #include "SettingsPanel.h"
+#include "batch/SweepProgress.h"
 #include "platform/canvas/PngEncoding.h"
 #include "platform/runtime/NumberText.h"
 #include "platform/runtime/OutputFile.h"
@@ -39,13 +40,7 @@ constexpr int kTickMilliseconds = 33;
 constexpr int kProgressSteps = 1000;
 
 /// "0:02:05".
-QString Duration(double seconds) {
-  const auto whole = static_cast<long long>(std::max(0.0, std::round(seconds)));
-  return QStringLiteral("%1:%2:%3")
-      .arg(whole / 3600)
-      .arg(whole / 60 % 60, 2, 10, QLatin1Char('0'))
-      .arg(whole % 60, 2, 10, QLatin1Char('0'));
-}
+QString Duration(double seconds) { return QString::fromStdString(FormatDuration(seconds)); }
 
 /// A bound of a zoom as a text: the value rounded to the digits that one pixel of the diagram
 /// tells apart, in the current notation.
@@ -310,8 +305,8 @@ void TBifurcationWindow::Tick() {
   QString text = QStringLiteral("%1 of %2 columns · %3 elapsed")
                      .arg(QLocale().toString(done), QLocale().toString(count), Duration(elapsed));
   // Values run in groups that end together; their runs' progress tells the time left before.
-  if (!computation_->Ended() && fraction >= 0.01)
-    text += QStringLiteral(" · %1 left").arg(Duration(elapsed / fraction * (1 - fraction)));
+  if (const auto left = SecondsLeft(elapsed, fraction); left && !computation_->Ended())
+    text += QStringLiteral(" · %1 left").arg(Duration(*left));
   timeLabel_->setText(text);
   UpdateTitle();
   if (!computation_->Ended() || reported_) return;

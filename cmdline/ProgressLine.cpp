@@ -21,11 +21,4 @@ void TProgressLine::Clear() {
   shown_ = false;
 }
 
-std::string FormatDuration(double seconds) {
-  const long total = static_cast<long>(seconds + 0.5);
-  char text[32];
-  std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", total / 3600, total / 60 % 60, total % 60);
-  return text;
-}
-
 }  // namespace swaylab

@@ -26,7 +26,4 @@ class TProgressLine {
   bool shown_ = false;
 };
 
-/// Hours, minutes and seconds: "0:01:05".
-std::string FormatDuration(double seconds);
-
 }  // namespace swaylab

@@ -11,6 +11,7 @@
 #include "SweepDistribution.h"
 #include "SweepOptions.h"
 #include "SweepWriter.h"
+#include "batch/SweepProgress.h"
 #include "cmdline/CommandLine.h"
 #include "cmdline/PictureOutput.h"
 #include "cmdline/ProgressLine.h"
@@ -29,8 +30,8 @@ namespace {
 std::string ProgressText(int done, int count, double elapsed, double fraction) {
   std::string text = std::to_string(done) + " of " + std::to_string(count) + " values, " +
                      FormatDuration(elapsed) + " elapsed";
-  if (fraction >= 0.01 && fraction < 1)
-    text += ", " + FormatDuration(elapsed / fraction * (1 - fraction)) + " left";
+  if (const auto left = SecondsLeft(elapsed, fraction))
+    text += ", " + FormatDuration(*left) + " left";
   return text;
 }
 
