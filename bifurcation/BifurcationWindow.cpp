@@ -298,6 +298,9 @@ void TBifurcationWindow::Stop() {
 
 void TBifurcationWindow::Tick() {
   if (computation_ == nullptr) return;
+  // Whether it has ended is read once and first: the collector may end it at any moment, and
+  // the tick that reports the end must show the final counts and title, not those from before.
+  const bool ended = computation_->Ended();
   view_->Refresh();
   const int done = computation_->Done(), count = computation_->Count();
   const double elapsed = computation_->Elapsed(), fraction = computation_->Fraction();
@@ -305,11 +308,11 @@ void TBifurcationWindow::Tick() {
   QString text = QStringLiteral("%1 of %2 columns · %3 elapsed")
                      .arg(QLocale().toString(done), QLocale().toString(count), Duration(elapsed));
   // Values run in groups that end together; their runs' progress tells the time left before.
-  if (const auto left = SecondsLeft(elapsed, fraction); left && !computation_->Ended())
+  if (const auto left = SecondsLeft(elapsed, fraction); left && !ended)
     text += QStringLiteral(" · %1 left").arg(Duration(*left));
   timeLabel_->setText(text);
   UpdateTitle();
-  if (!computation_->Ended() || reported_) return;
+  if (!ended || reported_) return;
   reported_ = true;
   timer_->stop();
   const int faults = computation_->WithResults([](const TDiagramResults& results) {
