@@ -2,9 +2,11 @@
 # After `x_server_start SCREEN TOOL...` (SCREEN such as 1024x768x24): the tools are there,
 # $work is a private folder removed at exit, Xvfb runs on a free display named by $DISPLAY,
 # and $program_pid, when a test sets it, is ended at exit too. `x_server_window_manager` then
-# starts openbox, so that windows get frames and close buttons (`wmctrl -c` presses one).
+# starts openbox, so that windows get frames and close buttons (`wmctrl -c` presses one). A
+# check that fails calls `fail`; `x_server_finish NAME` ends the test.
 
 work=""
+failures=0
 xvfb_pid=""
 program_pid=""
 window_manager_pid=""
@@ -83,4 +85,19 @@ x_server_expect_program_end() {  # what
     [ "$status" -eq 0 ] || fail "$1: exit status $status"
   fi
   program_pid=""
+}
+
+# A check that failed: told, counted, and the test goes on.
+fail() {
+  echo "FAILED: $1"
+  failures=$((failures + 1))
+}
+
+# The test's end: passed, or failed with the program's log when a check failed.
+x_server_finish() {  # the test's name
+  if [ "$failures" -ne 0 ]; then
+    [ ! -f "$work/program.log" ] || cat "$work/program.log"
+    exit 1
+  fi
+  echo "X server $1 test passed"
 }

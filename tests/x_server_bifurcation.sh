@@ -16,11 +16,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/x_server.sh"
 x_server_start 3840x2400x24 import convert compare
 x_server_window_manager
 
-failures=0
-fail() {
-  echo "FAILED: $1"
-  failures=$((failures + 1))
-}
 keep_screenshot() {  # name window
   [ -n "${SWAYLAB_SCREENSHOTS:-}" ] && import -window "$2" "$SWAYLAB_SCREENSHOTS/$1.png" || true
 }
@@ -230,8 +225,4 @@ for scale in 1.5 2; do
     fail "the diagram is $frame_width pixels wide at scale $scale, $width_1 at 1"
 done
 
-if [ "$failures" -ne 0 ]; then
-  cat "$work/program.log"
-  exit 1
-fi
-echo "X server bifurcation test passed"
+x_server_finish bifurcation

@@ -15,11 +15,6 @@ x_server_window_manager
 export XDG_CONFIG_HOME="$work/config"
 settings="$XDG_CONFIG_HOME/swaylab/swaylab.conf"
 
-failures=0
-fail() {
-  echo "$1"
-  failures=$((failures + 1))
-}
 keep_screenshot() {  # name [geometry]
   [ -n "${SWAYLAB_SCREENSHOTS:-}" ] || return 0
   import -window "$window" "$work/keep.png"
@@ -187,8 +182,4 @@ height=$(convert "$work/line-0.png" -fill black -opaque '#800000' -trim -format 
 keep_screenshot foot-200 "2048x200+0+1380"
 stop_program
 
-if [ "$failures" -ne 0 ]; then
-  cat "$work/program.log"
-  exit 1
-fi
-echo "X server everyday test passed"
+x_server_finish everyday

@@ -9,12 +9,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/x_server.sh"
 x_server_start 1024x768x24 import convert
 x_server_window_manager
 
-failures=0
-fail() {
-  echo "$1"
-  failures=$((failures + 1))
-}
-
 # The dark pixels in the "actual time at PS" readout: a run that has started shows a time there.
 readout_ink() {
   import -window "$window" "$work/window.png"
@@ -35,8 +29,7 @@ start_long_run() {
   [ "$(readout_ink)" -gt 0 ] || fail "$1: the run did not start"
 }
 
-# Waits up to 5 s for the program to end; checks its status.
-
+# Each way of ending the program ends it within 5 s with status 0, during a long run.
 start_long_run "Exit"
 xdotool mousemove --window "$window" 952 644 click 1  # Exit
 x_server_expect_program_end "Exit"
@@ -52,8 +45,4 @@ kill -0 "$program_pid" 2>/dev/null || fail "Esc ended the program"
 wmctrl -i -c "$window"
 x_server_expect_program_end "Esc, then the close button"
 
-if [ "$failures" -ne 0 ]; then
-  cat "$work/program.log"
-  exit 1
-fi
-echo "X server exit test passed"
+x_server_finish exit

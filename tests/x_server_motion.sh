@@ -12,11 +12,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/x_server.sh"
 x_server_start 1920x1200x24 import convert compare
 x_server_window_manager
 
-failures=0
-fail() {
-  echo "$1"
-  failures=$((failures + 1))
-}
 keep_screenshot() {  # name
   [ -n "${SWAYLAB_SCREENSHOTS:-}" ] && import -window root "$SWAYLAB_SCREENSHOTS/$1.png" || true
 }
@@ -151,8 +146,4 @@ fi
 grab "$pendulum" "$work/a.png"; sleep 0.4; grab "$pendulum" "$work/b.png"
 differ "$work/a.png" "$work/b.png" || fail "the pendulum does not move at scale 1.5"
 
-if [ "$failures" -ne 0 ]; then
-  cat "$work/program.log"
-  exit 1
-fi
-echo "X server motion test passed"
+x_server_finish motion

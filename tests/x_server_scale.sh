@@ -28,18 +28,14 @@ run_caption_height() {
 one=$(run_caption_height 1)
 two=$(run_caption_height 2)
 echo "Run caption: $one pixels at scale 1, $two at scale 2"
-failures=0
 # About twice as tall: between 1.7 and 2.5 times.
 if [ $((two * 10)) -lt $((one * 17)) ] || [ $((two * 10)) -gt $((one * 25)) ]; then
-  echo "the caption does not scale: $one and $two pixels"
-  failures=$((failures + 1))
+  fail "the caption does not scale: $one and $two pixels"
 fi
 # The hint line (design y 724 to 739, silver) shows at scale 2.
 silver=$(convert "$work/screen-2.png" -crop 1200x32+16+1448 +repage -fill black +opaque '#C0C0C0' \
   -fill white -opaque '#C0C0C0' -format '%[fx:int(mean*w*h)]' info:)
 if [ "$silver" -lt 200 ]; then
-  echo "the hint line does not show at scale 2 ($silver silver pixels)"
-  failures=$((failures + 1))
+  fail "the hint line does not show at scale 2 ($silver silver pixels)"
 fi
-[ "$failures" -eq 0 ] || exit 1
-echo "X server scale test passed"
+x_server_finish scale

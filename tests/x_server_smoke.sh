@@ -26,17 +26,11 @@ for _ in $(seq 1 100); do
   [ "$(pixel 481 363)" = "000000" ] && break
   sleep 0.1
 done
-failures=0
-fail() {
-  echo "FAILED: $1"
-  failures=$((failures + 1))
-}
 expect_pixel() {
   local actual
   actual=$(pixel "$1" "$2")
   if [ "$actual" != "$3" ]; then
-    echo "pixel ($1, $2): expected $3, got $actual"
-    failures=$((failures + 1))
+    fail "pixel ($1, $2): expected $3, got $actual"
   fi
 }
 expect_pixel 480 362 000000  # the first square
@@ -75,32 +69,24 @@ save_through_dialog() {  # keys, dialog title, path
 save_through_dialog ctrl+s "Save picture" "$work/picture.png"
 save_through_dialog ctrl+shift+s "Save section as CSV" "$work/section.csv"
 if [ "$(identify -format '%wx%h' "$work/picture.png" 2>/dev/null)" != "782x660" ]; then
-  echo "the saved picture is missing or not 782 x 660"
-  failures=$((failures + 1))
+  fail "the saved picture is missing or not 782 x 660"
 fi
 # The first row starts from the clicked state: theta 1 + 0.0001 * (0.9989 + 0.00001) = 1.000099891.
 if ! sed -n 2p "$work/section.csv" | grep -q '^0,0.0001,1.000099891'; then
-  echo "the saved section does not start from the clicked point: $(sed -n 2p "$work/section.csv")"
-  failures=$((failures + 1))
+  fail "the saved section does not start from the clicked point: $(sed -n 2p "$work/section.csv")"
 fi
 rows=$(wc -l <"$work/section.csv")
 if [ "$rows" -lt 100 ] || [ "$rows" -gt 40000 ]; then
-  echo "the stopped run kept $rows rows"
-  failures=$((failures + 1))
+  fail "the stopped run kept $rows rows"
 fi
 # Beside the rows, their record: the command that makes them again ends where the run stopped.
 for _ in $(seq 1 200); do [ -s "$work/section.json" ] && break; sleep 0.1; done
 if ! grep -q '"command": "swaylab-section --theta0 1 --omega0 0.9989 .*--steps [0-9]' \
   "$work/section.json" 2>/dev/null; then
-  echo "no record beside the saved section: $(cat "$work/section.json" 2>&1)"
-  failures=$((failures + 1))
+  fail "no record beside the saved section: $(cat "$work/section.json" 2>&1)"
 fi
 
 click 952 644  # Exit
 x_server_expect_program_end "Exit"
 
-if [ "$failures" -ne 0 ]; then
-  cat "$work/program.log"
-  exit 1
-fi
-echo "X server smoke test passed"
+x_server_finish smoke
