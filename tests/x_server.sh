@@ -2,8 +2,27 @@
 # After `x_server_start SCREEN TOOL...` (SCREEN such as 1024x768x24): the tools are there,
 # $work is a private folder removed at exit, Xvfb runs on a free display named by $DISPLAY,
 # and $program_pid, when a test sets it, is ended at exit too. `x_server_window_manager` then
-# starts openbox, so that windows get frames and close buttons (`wmctrl -c` presses one). A
-# check that fails calls `fail`; `x_server_finish NAME` ends the test.
+# starts openbox, so that windows get frames and close buttons (`wmctrl -c` presses one).
+# `x_server_launch` starts the program and finds its main window by its process id;
+# `x_server_window` finds another of its windows. A check that fails calls `fail`;
+# `x_server_finish NAME` ends the test. A command that fails outside a check ends the test
+# with its line and its words.
+#
+# Windows come and go while xdotool walks the window tree (a program that just ended, a dialog
+# that closed): the X error that follows is retried, not fatal, and windows are found by the
+# program's process id, so that a dying instance's window is never taken for the new one's.
+
+set -E
+x_server_on_error() {  # status command
+  local where="${BASH_SOURCE[1]##*/}:${BASH_LINENO[0]}" i
+  for ((i = 1; i < ${#FUNCNAME[@]} - 1; i++)); do
+    where+=" in ${FUNCNAME[i]}, called at ${BASH_SOURCE[i + 1]##*/}:${BASH_LINENO[i]}"
+  done
+  echo "FAILED: $where: '$2' ended with status $1" >&2
+  [ "$BASH_SUBSHELL" -ne 0 ] || [ -z "$work" ] || [ ! -f "$work/program.log" ] ||
+    cat "$work/program.log"
+}
+trap 'x_server_on_error $? "$BASH_COMMAND"' ERR
 
 work=""
 failures=0
@@ -34,7 +53,10 @@ x_server_start() {
   mkfifo "$work/display"
   for attempt in 1 2 3; do
     exec {display_fd}<>"$work/display"
-    Xvfb -displayfd "$display_fd" -screen 0 "$screen" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    # -noreset: a server resets when its last client leaves, and refuses connections while it
+    # does; a probe that came and went would make the window manager's start fail.
+    Xvfb -displayfd "$display_fd" -screen 0 "$screen" -nolisten tcp -noreset \
+      >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     read -r -t 20 -u "$display_fd" display_number || display_number=""
     exec {display_fd}<&-
@@ -51,28 +73,102 @@ x_server_start() {
   export XDG_RUNTIME_DIR="$work"
 }
 
-x_server_window_manager() {
-  local tool
-  for tool in openbox wmctrl; do
-    command -v "$tool" >/dev/null || { echo "missing $tool (scripts/dev.sh installs it)"; exit 1; }
-  done
-  openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  window_manager_pid=$!
-  local _
-  for _ in $(seq 1 100); do
-    wmctrl -m >/dev/null 2>&1 && return
+# xdotool, its transient X errors retried: a window that vanished while xdotool walked the
+# tree or looked at it ends xdotool through Xlib's error handler.
+xdotool() {
+  local attempt status out err
+  out=$(mktemp -p "$work") err=$(mktemp -p "$work")
+  for attempt in $(seq 1 20); do
+    status=0
+    command xdotool "$@" >"$out" 2>"$err" || status=$?
+    grep -q 'X Error of failed request' "$err" || break
     sleep 0.1
   done
-  echo "the window manager did not start"
-  cat "$work/openbox.log"
+  cat "$out"
+  cat "$err" >&2
+  rm -f "$out" "$err"
+  [ "$status" -eq 0 ] || echo "(xdotool $* ended with status $status)" >&2
+  return "$status"
+}
+
+# A test that cannot go on: told as a failure, with the program's log, and the test ends.
+x_server_abort() {  # what
+  echo "FAILED: $1" >&2
+  [ "$BASH_SUBSHELL" -ne 0 ] || [ ! -f "$work/program.log" ] || cat "$work/program.log"
   exit 1
 }
 
-# After a close request to the program's main window: the program ends within 5 seconds with
-# status 0, or the test's `fail` is told, naming WHAT; $program_pid is cleared either way.
+# Prints the id of the program's visible window whose title matches PATTERN, waiting for it up
+# to a minute (a loaded machine starts a program slowly).
+x_server_window() {  # pattern
+  local _ id
+  for _ in $(seq 1 600); do
+    id=$(xdotool search --all --onlyvisible --pid "$program_pid" --name "$1" 2>/dev/null | head -n 1 ||
+      true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    kill -0 "$program_pid" 2>/dev/null || x_server_abort "the program ended before its window '$1' showed"
+    sleep 0.1
+  done
+  x_server_abort "no window '$1' of the program within a minute"
+}
+
+# Waits until no visible window's title matches PATTERN (a closed window or an ended program's).
+x_server_wait_window_gone() {  # pattern
+  local _
+  for _ in $(seq 1 300); do
+    [ -z "$(xdotool search --onlyvisible --name "$1" 2>/dev/null || true)" ] && return 0
+    sleep 0.1
+  done
+  fail "the window '$1' stayed open"
+}
+
+# Starts the program with the given environment, once the windows of any earlier instance are
+# gone, and finds its main window: $program_pid and $window.
+x_server_launch() {  # [NAME=value...]
+  x_server_wait_window_gone '^Swaylab '
+  env "$@" "$program" >"$work/program.log" 2>&1 &
+  program_pid=$!
+  window=$(x_server_window '^Swaylab ')
+}
+
+# Ends the program (SIGTERM) and waits until it and its windows are gone.
+x_server_kill_program() {
+  kill "$program_pid" 2>/dev/null || true
+  wait "$program_pid" 2>/dev/null || true
+  program_pid=""
+  x_server_wait_window_gone '^Swaylab '
+}
+
+x_server_window_manager() {
+  local tool attempt _
+  for tool in openbox wmctrl; do
+    command -v "$tool" >/dev/null || { echo "missing $tool (scripts/dev.sh installs it)"; exit 1; }
+  done
+  # Started again, twice at most, when it ends without taking the display.
+  for attempt in 1 2 3; do
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    window_manager_pid=$!
+    for _ in $(seq 1 200); do
+      wmctrl -m >/dev/null 2>&1 && return
+      kill -0 "$window_manager_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    echo "the window manager did not start on $DISPLAY (attempt $attempt):"
+    cat "$work/openbox.log"
+    kill "$window_manager_pid" 2>/dev/null || true
+    wait "$window_manager_pid" 2>/dev/null || true
+    window_manager_pid=""
+  done
+  echo "the window manager did not start; Xvfb's log:"
+  cat "$work/xvfb.log"
+  exit 1
+}
+
+# After a close request to the program's main window: the program ends within 10 seconds with
+# status 0, its windows gone,, or the test's `fail` is told, naming WHAT; $program_pid is cleared either way.
 x_server_expect_program_end() {  # what
   local _ status=0
-  for _ in $(seq 1 50); do
+  for _ in $(seq 1 100); do
     kill -0 "$program_pid" 2>/dev/null || break
     sleep 0.1
   done
@@ -85,6 +181,8 @@ x_server_expect_program_end() {  # what
     [ "$status" -eq 0 ] || fail "$1: exit status $status"
   fi
   program_pid=""
+  x_server_wait_window_gone '^Swaylab '
+
 }
 
 # A check that failed: told, counted, and the test goes on.

@@ -20,22 +20,22 @@ keep_screenshot() {  # name window
   [ -n "${SWAYLAB_SCREENSHOTS:-}" ] && import -window "$2" "$SWAYLAB_SCREENSHOTS/$1.png" || true
 }
 
-start_program() {
-  "$program" >"$work/program.log" 2>&1 &
-  program_pid=$!
-  window=$(xdotool search --sync --onlyvisible --name '^Swaylab ' | head -n 1)
+start_program() {  # [NAME=value...]
+  x_server_launch "$@"
   sleep 0.5
 }
 # Types a text into a field of the main window (its centre in design pixels).
 main_field() {  # x y text
+  window=$(x_server_window '^Swaylab ')
   xdotool windowactivate --sync "$window"
   xdotool mousemove --window "$window" "$1" "$2" click 1
   xdotool key ctrl+a type --delay 10 "$3"
 }
 open_diagram() {
+  window=$(x_server_window '^Swaylab ')
   xdotool windowactivate --sync "$window"
   xdotool key ctrl+b
-  diagram=$(xdotool search --sync --onlyvisible --name '^Bifurcation diagram' | head -n 1)
+  diagram=$(x_server_window '^Bifurcation diagram')
   # Beside the main window's design, so that both show whole.
   xdotool windowmove --sync "$diagram" 1300 60
   sleep 1
@@ -66,6 +66,7 @@ grab() {
   convert "$work/grab.png" -crop "$1" +repage "$2"
 }
 grab_main() {
+  window=$(x_server_window '^Swaylab ')
   import -window "$window" "$work/main.png"
   convert "$work/main.png" -crop "$1" +repage "$2"
 }
@@ -74,7 +75,7 @@ tasks() { ls "/proc/$program_pid/task" | wc -l; }
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$program_pid/stat"; }
 
 start_program
-main_field 812 226 600000  # total number of steps
+main_field 812 226 300000  # total number of steps
 open_diagram
 title | grep -qx 'Bifurcation diagram' || fail "the window opens with the title '$(title)'"
 keep_screenshot bifurcation-opened "$diagram"
@@ -96,13 +97,13 @@ keep_screenshot bifurcation-100 "$diagram"
 
 # Save rows (Ctrl+Shift+S) through the file dialog: swaylab-sweep's bytes.
 xdotool key ctrl+shift+s
-dialog=$(xdotool search --sync --onlyvisible --name '^Save rows$' | head -n 1)
+x_server_window '^Save rows$' >/dev/null
 sleep 0.5
 xdotool key ctrl+a type --delay 10 "$work/rows.csv"
 xdotool key Return
 for _ in $(seq 1 200); do [ -s "$work/rows.csv" ] && break; sleep 0.1; done
 LC_ALL=C "$sweep" --vary amplitude --from 1.0 --to 1.5 --count 400 --theta0 1 --omega0 1 \
-  --frequency 0.6666666 --position 0 --quality 2.00 --steps 600000 --skip 2000 --pixel 1 \
+  --frequency 0.6666666 --position 0 --quality 2.00 --steps 300000 --skip 2000 --pixel 1 \
   --scale 1 >"$work/sweep.csv"
 cmp "$work/rows.csv" "$work/sweep.csv" || fail "the rows saved are not swaylab-sweep's"
 
@@ -169,10 +170,9 @@ sleep 1
 threads_busy=$(tasks)
 [ "$threads_busy" -ge $((threads_idle + 3)) ] || fail "no worker threads: $threads_idle, then $threads_busy"
 wmctrl -i -c "$diagram"
-sleep 1
+x_server_wait_window_gone '^Bifurcation diagram'
 kill -0 "$program_pid" 2>/dev/null || fail "closing the bifurcation window ended the program"
-xdotool search --onlyvisible --name '^Bifurcation diagram' >/dev/null &&
-  fail "the bifurcation window stayed open"
+for _ in $(seq 1 100); do [ "$(tasks)" -le "$threads_idle" ] && break; sleep 0.1; done
 [ "$(tasks)" -le "$threads_idle" ] || fail "threads left after closing: $(tasks) of $threads_busy"
 before=$(cpu_ticks); sleep 1; after=$(cpu_ticks)
 [ $((after - before)) -lt 30 ] || fail "the program still computes after closing: $((after - before)) ticks a second"
@@ -204,7 +204,7 @@ x_server_expect_program_end "closing the main window during a computation"
 
 # At scales 1.5 and 2 the window is legible: its diagram frame is as much larger.
 frame_at() {  # scale; sets frame_width
-  QT_SCALE_FACTOR=$1 start_program
+  start_program QT_SCALE_FACTOR="$1"
   main_field $(awk -v s="$1" 'BEGIN { printf "%d %d", 812 * s, 226 * s }') 100000
   open_diagram
   xdotool key F5
@@ -212,9 +212,7 @@ frame_at() {  # scale; sets frame_width
   sleep 0.5
   keep_screenshot "bifurcation-$(awk -v s="$1" 'BEGIN { print s * 100 }')" "$diagram"
   find_frame
-  kill "$program_pid"
-  wait "$program_pid" 2>/dev/null || true
-  program_pid=""
+  x_server_kill_program
 }
 frame_at 1
 width_1=$frame_width

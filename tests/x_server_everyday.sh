@@ -26,9 +26,7 @@ scale=1
 px() { awk -v a="$1" -v k="$scale" 'BEGIN { printf "%d", a * k }'; }
 
 start_program() {
-  QT_SCALE_FACTOR=$scale "$program" >"$work/program.log" 2>&1 &
-  program_pid=$!
-  window=$(xdotool search --sync --onlyvisible --name '^Swaylab ' | head -n 1)
+  x_server_launch QT_SCALE_FACTOR="$scale"
   sleep 1
   xdotool windowactivate --sync "$window"
 }

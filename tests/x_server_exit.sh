@@ -18,9 +18,7 @@ readout_ink() {
 
 # Starts the program and a run of 2,000,000,000 steps, which goes on far longer than the test.
 start_long_run() {
-  "$program" >"$work/program.log" 2>&1 &
-  program_pid=$!
-  window=$(xdotool search --sync --onlyvisible --name '^Swaylab ' | head -n 1)
+  x_server_launch
   sleep 0.5
   xdotool mousemove --window "$window" 812 226 click 1  # total number of steps
   xdotool key ctrl+a type --delay 20 2000000000

@@ -24,16 +24,14 @@ grab() {  # geometry file
 # True when two grabs of the same part differ.
 differ() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" != "0" ]; }
 
-start_program() {
-  "$program" >"$work/program.log" 2>&1 &
-  program_pid=$!
-  window=$(xdotool search --sync --onlyvisible --name '^Swaylab ' | head -n 1)
+start_program() {  # [NAME=value...]
+  x_server_launch "$@"
   sleep 0.5
 }
 open_motion() {
   xdotool windowactivate --sync "$window"
   xdotool key ctrl+m
-  motion=$(xdotool search --sync --onlyvisible --name '^Motion$' | head -n 1)
+  motion=$(x_server_window '^Motion$')
   sleep 1
 }
 
@@ -123,9 +121,8 @@ sleep 0.5
 
 # The motion window's close button closes it alone, during motion; Ctrl+M opens it again.
 wmctrl -i -c "$motion"
-sleep 0.5
+x_server_wait_window_gone '^Motion$'
 kill -0 "$program_pid" 2>/dev/null || fail "closing the motion window ended the program"
-xdotool search --onlyvisible --name '^Motion$' >/dev/null && fail "the motion window stayed open"
 open_motion
 
 # The main window's close button ends the program, the motion window with it, with status 0.
@@ -133,7 +130,7 @@ wmctrl -i -c "$window"
 x_server_expect_program_end "closing the main window"
 
 # At scale 1.5 the window and its pictures are half as large again.
-QT_SCALE_FACTOR=1.5 start_program
+start_program QT_SCALE_FACTOR=1.5
 open_motion
 sleep 1
 keep_screenshot motion-150

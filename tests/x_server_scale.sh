@@ -12,14 +12,10 @@ x_server_start 2560x1600x24 import convert
 # the "Run" button (776, 632, 65 x 25 in design pixels, less its border).
 run_caption_height() {
   local scale=$1
-  QT_SCALE_FACTOR=$scale "$program" >"$work/program.log" 2>&1 &
-  program_pid=$!
-  xdotool search --sync --onlyvisible --name '^Swaylab ' >/dev/null
+  x_server_launch QT_SCALE_FACTOR="$scale"
   sleep 1
   import -window root "$work/screen-$scale.png"
-  kill "$program_pid"
-  wait "$program_pid" 2>/dev/null || true
-  program_pid=""
+  x_server_kill_program
   local left=$((780 * scale)) top=$((636 * scale)) width=$((57 * scale)) height=$((17 * scale))
   convert "$work/screen-$scale.png" -crop "${width}x${height}+${left}+${top}" +repage \
     -colorspace gray -threshold 50% -negate -trim -format '%h' info:

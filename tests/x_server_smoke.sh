@@ -9,9 +9,7 @@ program=$1
 source "$(dirname "${BASH_SOURCE[0]}")/x_server.sh"
 x_server_start 1024x768x24 import convert identify
 
-"$program" >"$work/program.log" 2>&1 &
-program_pid=$!
-window=$(xdotool search --sync --onlyvisible --name '^Swaylab ' | head -n 1)
+x_server_launch
 xdotool windowmove --sync "$window" 0 0
 sleep 0.5
 
@@ -59,7 +57,7 @@ save_through_dialog() {  # keys, dialog title, path
   xdotool windowfocus --sync "$window"  # without a window manager focus stays where it was set
   xdotool key "$1"
   local dialog
-  dialog=$(xdotool search --sync --onlyvisible --name "^$2\$" | head -n 1)
+  dialog=$(x_server_window "^$2\$")
   xdotool windowfocus --sync "$dialog"
   sleep 0.3
   xdotool key ctrl+a type --delay 10 "$3"
