@@ -22,8 +22,9 @@ mpi_packages=(libopenmpi-dev openmpi-bin)
 # The packages: manual pages, dpkg-shlibdeps (and `file`, which CPack uses to find programs).
 package_packages=("${run_packages[@]}" "${mpi_packages[@]}" help2man dpkg-dev file)
 # The tests: GoogleTest, the benchmarks (built with the suite), the sanitizer and fuzzer builds
-# by clang, the X server tests, the package's validators and the manual pages' renderer.
-test_packages=("${package_packages[@]}" libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+# by clang with the symbolizer that their runtime calls (llvm-14, which clang only recommends),
+# the X server tests, the package's validators and the manual pages' renderer.
+test_packages=("${package_packages[@]}" libgtest-dev libbenchmark-dev clang libclang-rt-14-dev llvm-14
                xvfb xdotool imagemagick openbox wmctrl desktop-file-utils appstream groff-base
                locales)
 bench_packages=("${run_packages[@]}" "${mpi_packages[@]}" libbenchmark-dev)

@@ -63,6 +63,22 @@ TRun RunProgram(const std::string& program, const std::vector<std::string>& args
   return run;
 }
 
+/// The program's own error text: the lines that a sanitizer's runtime may add ("==1234==WARNING:
+/// invalid path to external symbolizer!" where no symbolizer is installed) left out, so that
+/// two runs compare alike whatever their process ids.
+std::string WithoutSanitizerChatter(const std::string& text) {
+  std::istringstream lines(text);
+  std::string line, kept;
+  while (std::getline(lines, line)) {
+    const std::size_t digits = line.find_first_not_of("0123456789", 2);
+    const bool sanitizer = line.rfind("==", 0) == 0 && digits != 2 &&
+                           digits != std::string::npos && line.compare(digits, 2, "==") == 0;
+    if (sanitizer || line == "Failed to use and restart external symbolizer!") continue;
+    kept += line + "\n";
+  }
+  return kept;
+}
+
 struct TClosedCase {
   const char* Name;
   const char* Program;
@@ -101,7 +117,7 @@ TEST_P(ClosedDescriptors, ChangeNothingButWhatIsNotSeen) {
     EXPECT_EQ(run.Out, expected.Out);
   }
   if (!c.Closed[2]) {
-    EXPECT_EQ(run.Err, expected.Err);
+    EXPECT_EQ(WithoutSanitizerChatter(run.Err), WithoutSanitizerChatter(expected.Err));
   }
   const std::string drawn = ReadFile(picture);
   if (QFile::exists(QString::fromStdString(reference))) {
