@@ -164,25 +164,15 @@ int RunSectionTool(int argc, const char* const* argv, std::FILE* out, std::FILE*
   }
   TRowOutput rowsOut(kName, out, command.Option("--output"));
   const std::optional<std::string> metadataPath = command.Option("--metadata");
-  if (metadataPath) {
-    if (const auto problem = rowsOut.PathProblem("record", *metadataPath)) {
-      ReportError(err, kName, *problem);
-      return kExitUsage;
-    }
-  }
   const std::optional<std::string> measuresPath = command.Option("--measures");
-  if (measuresPath) {
-    if (const auto problem = rowsOut.PathProblem("measures", *measuresPath)) {
-      ReportError(err, kName, *problem);
-      return kExitUsage;
-    }
-  }
   const std::optional<std::string> picturePath = command.Option("--png");
-  if (picturePath) {
-    if (const auto problem = rowsOut.PicturePathProblem(*picturePath)) {
-      ReportError(err, kName, *problem);
-      return kExitUsage;
-    }
+  std::vector<TSideOutput> sides;
+  if (measuresPath) sides.push_back({"--measures", "measures", *measuresPath});
+  if (metadataPath) sides.push_back({"--metadata", "record", *metadataPath});
+  if (picturePath) sides.push_back({"--png", "picture", *picturePath});
+  if (const auto problem = rowsOut.SideOutputsProblem(sides)) {
+    ReportError(err, kName, *problem);
+    return kExitUsage;
   }
   if (!rowsOut.Open(err)) return kExitFailed;
 

@@ -1,29 +1,11 @@
 #include "RowOutput.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-
 #include "CommandLine.h"
 
 namespace swaylab {
 namespace {
 
 constexpr std::size_t kFileBuffer = std::size_t{1} << 20;
-
-/// True when both paths name one file: the same file where it exists, the same place where
-/// it does not exist yet.
-bool SamePlace(const std::string& a, const std::string& b) {
-  struct stat first, second;
-  if (stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0)
-    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-  std::error_code error;
-  const auto canonicalA = std::filesystem::weakly_canonical(a, error);
-  const auto canonicalB = std::filesystem::weakly_canonical(b, error);
-  return !error && canonicalA == canonicalB;
-}
 
 }  // namespace
 
@@ -69,14 +51,27 @@ bool TRowOutput::Finish(std::FILE* err) {
   return false;
 }
 
-std::optional<std::string> TRowOutput::PathProblem(std::string_view what,
-                                                   const std::string& path) const {
-  // The path is used byte for byte; a name that is no text in the file names' encoding
-  // would show up under another name in every file manager.
-  if (!IsValidUtf8(path)) return "the " + std::string(what) + "'s file name is not valid UTF-8";
-  const bool sameFile = path_ ? SamePlace(path, *path_) : IsSameFile(path, fileno(out_));
-  if (sameFile)
-    return "the " + std::string(what) + " '" + path + "' is the file the rows are written to";
+std::optional<std::string> TRowOutput::SideOutputsProblem(
+    const std::vector<TSideOutput>& sides) const {
+  for (const TSideOutput& side : sides) {
+    // The path is used byte for byte; a name that is no text in the file names' encoding
+    // would show up under another name in every file manager.
+    if (!IsValidUtf8(side.Path))
+      return "the " + std::string(side.What) + "'s file name is not valid UTF-8";
+    if (!path_ && IsSameFile(side.Path, fileno(out_)))
+      return "the " + std::string(side.What) + " '" + side.Path +
+             "' is the file the rows are written to";
+  }
+  std::vector<TSideOutput> all;
+  if (path_) all.push_back({"--output", "rows", *path_});
+  all.insert(all.end(), sides.begin(), sides.end());
+  for (std::size_t i = 0; i < all.size(); ++i)
+    for (std::size_t j = i + 1; j < all.size(); ++j)
+      if (IsSameOutputPlace(all[i].Path, all[j].Path))
+        return std::string(all[i].Option) + " '" + all[i].Path + "' and " +
+               std::string(all[j].Option) + " '" + all[j].Path +
+               "' name the same file: the " + std::string(all[j].What) +
+               " would overwrite the " + std::string(all[i].What);
   return std::nullopt;
 }
 

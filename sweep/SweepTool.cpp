@@ -76,24 +76,13 @@ int RunSweepTool(int argc, const char* const* argv, std::FILE* out, std::FILE* e
   TRowOutput rowsOut(kSweepToolName, out, options.OutputPath);
   // Every process checks the paths before any value runs, so that none runs values only to
   // throw them away.
-  if (options.PicturePath) {
-    if (const auto problem = rowsOut.PicturePathProblem(*options.PicturePath)) {
-      if (writer) ReportError(err, kSweepToolName, *problem);
-      return kExitUsage;
-    }
-  }
-
-  if (options.MetadataPath) {
-    if (const auto problem = rowsOut.PathProblem("record", *options.MetadataPath)) {
-      if (writer) ReportError(err, kSweepToolName, *problem);
-      return kExitUsage;
-    }
-  }
-  if (options.MeasuresPath) {
-    if (const auto problem = rowsOut.PathProblem("measures", *options.MeasuresPath)) {
-      if (writer) ReportError(err, kSweepToolName, *problem);
-      return kExitUsage;
-    }
+  std::vector<TSideOutput> sides;
+  if (options.MeasuresPath) sides.push_back({"--measures", "measures", *options.MeasuresPath});
+  if (options.MetadataPath) sides.push_back({"--metadata", "record", *options.MetadataPath});
+  if (options.PicturePath) sides.push_back({"--png", "picture", *options.PicturePath});
+  if (const auto problem = rowsOut.SideOutputsProblem(sides)) {
+    if (writer) ReportError(err, kSweepToolName, *problem);
+    return kExitUsage;
   }
 
   std::optional<TSweepRange> range;

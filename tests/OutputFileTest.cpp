@@ -296,5 +296,44 @@ INSTANTIATE_TEST_SUITE_P(
                     TInPlaceCase{"NewFile", false, 0, true, "Permission denied", ""}),
     [](const testing::TestParamInfo<TInPlaceCase>& info) { return std::string(info.param.Name); });
 
+/// Two outputs are one place however they are spelled, before the file exists and after: a
+/// relative name and its "./" or absolute spelling, a folder reached through "..", a link and
+/// a dangling link to the file, a hard link. The null device may take any number.
+TEST(OutputPlace, TwoSpellingsOfOnePlaceAreTheSameWhetherOrNotItExists) {
+  TFolder folder;
+  const fs::path before = fs::current_path();
+  ASSERT_EQ(chdir(folder.Path().c_str()), 0);
+  fs::create_directory("sub");
+  fs::create_symlink("r.csv", "link");  // dangling until r.csv exists
+  fs::create_symlink(folder.Path(), "folder");
+  struct TCase {
+    const char* A;
+    std::string B;
+    bool Same;
+  };
+  const TCase cases[] = {
+      {"r.csv", "./r.csv", true},
+      {"r.csv", folder / "r.csv", true},
+      {"r.csv", "sub/../r.csv", true},
+      {"r.csv", "folder/r.csv", true},
+      {"r.csv", "link", true},
+      {"r.csv", folder / "link", true},
+      {"r.csv", "r.CSV", false},
+      {"r.csv", "sub/r.csv", false},
+      {"/dev/null", "/dev/null", false},
+  };
+  for (const bool exists : {false, true}) {
+    if (exists) Write("r.csv", "rows");
+    for (const TCase& c : cases) {
+      EXPECT_EQ(IsSameOutputPlace(c.A, c.B), c.Same) << c.A << " and " << c.B << ", exists " << exists;
+      EXPECT_EQ(IsSameOutputPlace(c.B, c.A), c.Same) << c.B << " and " << c.A << ", exists " << exists;
+    }
+  }
+  ASSERT_EQ(link("r.csv", "hard.csv"), 0);
+  EXPECT_TRUE(IsSameOutputPlace("r.csv", "hard.csv"));
+  EXPECT_FALSE(IsSameOutputPlace("r.csv", "new.csv"));
+  fs::current_path(before);
+}
+
 }  // namespace
 }  // namespace swaylab

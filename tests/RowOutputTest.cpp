@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -82,16 +85,6 @@ TEST(RowOutput, RowsThatCannotBeWrittenAreReportedWithTheReason) {
          return std::vector<std::string>{"--output", folder};
        },
        1, "Is a directory"},
-      {"the picture over the rows",
-       [](const std::string& folder) {
-         return std::vector<std::string>{"--output", folder + "/x", "--png", folder + "/x"};
-       },
-       2, "is the file the rows are written to"},
-      {"the picture over the rows through another name",
-       [](const std::string& folder) {
-         return std::vector<std::string>{"--output", folder + "/x", "--png", folder + "/./x"};
-       },
-       2, "is the file the rows are written to"},
   };
   for (const TTool& tool : Tools()) {
     for (const auto& c : cases) {
@@ -100,6 +93,63 @@ TEST(RowOutput, RowsThatCannotBeWrittenAreReportedWithTheReason) {
       EXPECT_EQ(r.Status, c.Status) << tool.Name << ", " << c.Name;
       EXPECT_NE(r.Err.find(c.Message), std::string::npos) << tool.Name << ", " << c.Name << r.Err;
       EXPECT_EQ(r.Out, "") << tool.Name << ", " << c.Name;
+    }
+  }
+}
+
+/// Two outputs that are one file, however spelled and whether or not it exists yet, are
+/// refused before the run, naming both options; nothing is written. The null device may take
+/// them all.
+TEST(RowOutput, OutputsThatWouldOverwriteEachOtherAreRefused) {
+  struct TCase {
+    const char* Name;
+    std::vector<std::string> Outputs;  // paths in a fresh folder, the working one
+    const char* Message;               // empty: accepted
+  };
+  const TCase cases[] = {
+      {"the measures over the rows", {"--output", "r.csv", "--measures", "./r.csv"},
+       "--output 'r.csv' and --measures './r.csv' name the same file"},
+      {"the record over the rows", {"--output", "r.csv", "--metadata", "sub/../r.csv"},
+       "--output 'r.csv' and --metadata 'sub/../r.csv' name the same file"},
+      {"the picture over the rows", {"--output", "r.csv", "--png", "r.csv"},
+       "--output 'r.csv' and --png 'r.csv' name the same file"},
+      {"the picture through a dangling link", {"--output", "r.csv", "--png", "link"},
+       "--output 'r.csv' and --png 'link' name the same file"},
+      {"the picture over the measures", {"--measures", "m.csv", "--png", "m.csv"},
+       "--measures 'm.csv' and --png 'm.csv' name the same file"},
+      {"the record over the measures", {"--measures", "m.csv", "--metadata", "./m.csv"},
+       "--measures 'm.csv' and --metadata './m.csv' name the same file"},
+      {"everything to the null device",
+       {"--output", "/dev/null", "--measures", "/dev/null", "--metadata", "/dev/null", "--png",
+        "/dev/null"},
+       ""},
+  };
+  for (const TTool& tool : Tools()) {
+    for (const TCase& c : cases) {
+      for (const bool exists : {false, true}) {
+        QTemporaryDir dir;
+        const std::filesystem::path before = std::filesystem::current_path();
+        std::filesystem::current_path(dir.path().toStdString());
+        QDir().mkdir("sub");
+        QFile::link("r.csv", "link");
+        if (exists)
+          for (const char* name : {"r.csv", "m.csv"}) QFile(name).open(QIODevice::WriteOnly);
+        const TToolResult r = RunTool(tool, c.Outputs);
+        std::filesystem::current_path(before);
+        const std::string where =
+            std::string(tool.Name) + ", " + c.Name + (exists ? ", existing" : "");
+        if (*c.Message == 0) {
+          EXPECT_EQ(r.Status, 0) << where << r.Err;
+          continue;
+        }
+        EXPECT_EQ(r.Status, 2) << where;
+        EXPECT_NE(r.Err.find(c.Message), std::string::npos) << where << ": " << r.Err;
+        // Nothing written: the folder holds what it held.
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(),
+                  exists ? 3 : 1)
+            << where;
+        EXPECT_EQ(r.Out, "") << where;
+      }
     }
   }
 }
@@ -147,15 +197,6 @@ TEST(RowOutput, MeasuresGoToTheirOwnFileAndLoseNoRows) {
   EXPECT_EQ(measures.substr(0, measures.find('\n')),
             "lambda1,lambda1_error,lambda2,sum_check,period,rotation,verdict");
   EXPECT_EQ(std::count(measures.begin(), measures.end(), '\n'), 2);
-  // The rows' own file is refused before the run.
-  const TToolResult same =
-      test::RunToolEntry(RunSectionTool, "swaylab-section",
-                         {"--output", folder + "/x.csv", "--measures", folder + "/x.csv"});
-  EXPECT_EQ(same.Status, 2);
-  EXPECT_NE(
-      same.Err.find("the measures '" + folder + "/x.csv' is the file the rows are written to"),
-      std::string::npos)
-      << same.Err;
 }
 
 }  // namespace

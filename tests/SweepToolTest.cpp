@@ -255,7 +255,8 @@ TEST(SweepTool, MeasuresThatCannotBeWrittenLoseNoRows) {
        "directory\n"},
       {{"--output", rowsPath, "--measures", rowsPath},
        2,
-       "swaylab-sweep: the measures '" + rowsPath + "' is the file the rows are written to\n"},
+       "swaylab-sweep: --output '" + rowsPath + "' and --measures '" + rowsPath +
+           "' name the same file: the measures would overwrite the rows\n"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = sweep;

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 namespace swaylab {
 namespace {
@@ -156,7 +157,39 @@ bool TOutputFile::Commit() {
 bool IsSameFile(const std::string& path, int fd) {
   struct stat byPath, byDescriptor;
   return stat(path.c_str(), &byPath) == 0 && fstat(fd, &byDescriptor) == 0 &&
-         byPath.st_dev == byDescriptor.st_dev && byPath.st_ino == byDescriptor.st_ino;
+         byPath.st_dev == byDescriptor.st_dev && byPath.st_ino == byDescriptor.st_ino &&
+         !S_ISCHR(byPath.st_mode);
+}
+
+namespace {
+
+/// The absolute place a path writes to: its links followed, its folder resolved (or, where the
+/// folder does not exist, made absolute as spelled), and its final name.
+std::string OutputPlace(const std::string& path) {
+  std::string file;
+  if (!FollowLinks(path, file)) file = path;
+  const std::string folder = FolderOf(file);
+  std::string resolved;
+  if (char* real = realpath(folder.c_str(), nullptr)) {
+    resolved = real;
+    std::free(real);
+  } else {
+    std::error_code error;
+    resolved = std::filesystem::absolute(folder, error).lexically_normal().string();
+  }
+  return resolved + "/" + NameOf(file);
+}
+
+}  // namespace
+
+bool IsSameOutputPlace(const std::string& a, const std::string& b) {
+  struct stat first, second;
+  const bool firstExists = stat(a.c_str(), &first) == 0;
+  const bool secondExists = stat(b.c_str(), &second) == 0;
+  if (firstExists && secondExists)
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino &&
+           !S_ISCHR(first.st_mode);
+  return firstExists == secondExists && OutputPlace(a) == OutputPlace(b);
 }
 
 bool IsValidUtf8(std::string_view text) {

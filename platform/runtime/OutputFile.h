@@ -58,8 +58,15 @@ std::string WriteOutputFile(const std::string& path,
                             const std::function<std::string(TOutputFile&)>& write);
 
 /// True when `path` names the file that the descriptor `fd` has open (the same device and
-/// inode), such as "/dev/stdout" or the file that standard output goes to.
+/// inode), such as "/dev/stdout" or the file that standard output goes to; never for a
+/// character device (/dev/null), which may take both.
 bool IsSameFile(const std::string& path, int fd);
+
+/// True when two output paths would write one file, however spelled: once every link is
+/// followed (a dangling link names the file it would create) and the folder is resolved, the
+/// same folder and name, or one existing file under two names (a hard link). A character device
+/// (/dev/null) may take several outputs, so it never counts.
+bool IsSameOutputPlace(const std::string& a, const std::string& b);
 
 /// True when the bytes are valid UTF-8, the encoding of file names here.
 bool IsValidUtf8(std::string_view text);
