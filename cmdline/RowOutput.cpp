@@ -15,10 +15,15 @@ TRowOutput::TRowOutput(std::string_view tool, std::FILE* out, std::optional<std:
 }
 
 bool TRowOutput::Open(std::FILE* err) {
-  if (!file_ || file_->Open()) return true;
+  const auto problem = OpenProblem();
+  if (problem) ReportError(err, tool_, *problem);
+  return !problem;
+}
+
+std::optional<std::string> TRowOutput::OpenProblem() {
+  if (!file_ || file_->Open()) return std::nullopt;
   failed_ = true;
-  ReportError(err, tool_, "cannot write the rows to '" + *path_ + "': " + file_->Error());
-  return false;
+  return "cannot write the rows to '" + *path_ + "': " + file_->Error();
 }
 
 void TRowOutput::Write(std::string_view text) {

@@ -80,6 +80,24 @@ bool TMpiTransport::AllAgree(std::uint64_t value) {
   return lowest == highest;
 }
 
+std::optional<TRefusal> TMpiTransport::Agree(std::optional<TRefusal> own) {
+  const int mine = own ? rank_ : size_;
+  int first = size_;
+  MPI_Allreduce(&mine, &first, 1, MPI_INT, MPI_MIN, MPI_COMM_WORLD);
+  if (first == size_) return std::nullopt;
+  // The first refusal travels from its process to every other.
+  TRefusal refusal = rank_ == first ? *own : TRefusal{};
+  refusal.Rank = first;
+  int header[2] = {refusal.Status, static_cast<int>(refusal.Message.size())};
+  MPI_Bcast(header, 2, MPI_INT, first, MPI_COMM_WORLD);
+  refusal.Status = header[0];
+  refusal.Message.resize(static_cast<std::size_t>(header[1]));
+  MPI_Bcast(refusal.Message.data(), header[1], MPI_CHAR, first, MPI_COMM_WORLD);
+  return refusal;
+}
+
+void TMpiTransport::EndJob(int status) { MPI_Abort(MPI_COMM_WORLD, status); }
+
 bool TMpiTransport::Send(const TValueResult& result, std::stop_token interrupt) {
   // A row that could not be kept is the value's fault, told with the rows before it.
   const std::string fault = result.Rows.Error().empty()

@@ -19,6 +19,8 @@ class TMpiTransport final : public TSweepTransport {
   int Size() const override { return size_; }
   bool UnderLauncher() const override { return true; }
   bool AllAgree(std::uint64_t value) override;
+  std::optional<TRefusal> Agree(std::optional<TRefusal> own) override;
+  void EndJob(int status) override;
   bool Send(const TValueResult& result, std::stop_token interrupt) override;
   std::optional<TValueResult> Receive(int from, std::stop_token interrupt) override;
 

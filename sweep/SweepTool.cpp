@@ -61,52 +61,67 @@ int RunSweepTool(int argc, const char* const* argv, std::FILE* out, std::FILE* e
     return kExitUsage;
   }
   TSweepOptions options;
-  if (const auto usageError = ParseSweepOptions(argc, argv, options))
-    return writer ? ReportUsageError(err, tool, *usageError) : kExitUsage;
-  if (options.Help) return writer ? AnswerHelp(out, err, tool) : kExitDone;
-
-  // Under a launcher, standard output is a pipe to it, which loses failed writes and where
-  // no check can see the file the rows end in.
-  if (transport.UnderLauncher() && !options.OutputPath) {
-    if (writer)
-      ReportError(err, kSweepToolName,
-                  "under mpirun or srun the rows go to a file: give --output FILE");
-    return kExitUsage;
-  }
-  TRowOutput rowsOut(kSweepToolName, out, options.OutputPath);
-  // Every process checks the paths before any value runs, so that none runs values only to
-  // throw them away.
-  std::vector<TSideOutput> sides;
-  if (options.MeasuresPath) sides.push_back({"--measures", "measures", *options.MeasuresPath});
-  if (options.MetadataPath) sides.push_back({"--metadata", "record", *options.MetadataPath});
-  if (options.PicturePath) sides.push_back({"--png", "picture", *options.PicturePath});
-  if (const auto problem = rowsOut.SideOutputsProblem(sides)) {
-    if (writer) ReportError(err, kSweepToolName, *problem);
-    return kExitUsage;
-  }
-
+  std::optional<TRowOutput> rowOutput;
   std::optional<TSweepRange> range;
-  try {
-    range.emplace(options.From, options.To, options.Count,
-                  kParameterFields[static_cast<std::size_t>(options.Varied->Field)].IsInteger);
-  } catch (const ERuntimeError& error) {
-    return writer ? ReportUsageError(err, tool, ErrorBoxText(error.what())) : kExitUsage;
-  }
-
-  // A fixed parameter that does not convert would fail every value alike: one error, before
-  // any value runs.
-  try {
-    TFieldTexts first = options.BaseTexts;
-    first[static_cast<std::size_t>(options.Varied->Field)] = range->Text(0);
-    ReadRunParameters(first);
-  } catch (const EFieldError& error) {
-    if (error.Field() != options.Varied->Field) {
-      if (writer)
-        ReportError(err, kSweepToolName,
-                    ErrorBoxText(FieldErrorText(error, options.BaseTexts, options.GivenTexts)));
-      return kExitUsage;
+  bool withUsage = false;  // the refusal is a usage error: the usage follows it
+  // Every process checks its arguments and paths before any value runs, so that none runs
+  // values only to throw them away; the first process also opens the rows' file.
+  const auto check = [&]() -> std::optional<TRefusal> {
+    const auto refuse = [](std::string message, int status = kExitUsage) {
+      return TRefusal{0, status, std::move(message)};
+    };
+    if (const auto usageError = ParseSweepOptions(argc, argv, options)) {
+      withUsage = true;
+      return refuse(*usageError);
     }
+    if (options.Help) return std::nullopt;
+    // Under a launcher, standard output is a pipe to it, which loses failed writes and where
+    // no check can see the file the rows end in.
+    if (transport.UnderLauncher() && !options.OutputPath)
+      return refuse("under mpirun or srun the rows go to a file: give --output FILE");
+    rowOutput.emplace(kSweepToolName, out, options.OutputPath);
+    std::vector<TSideOutput> sides;
+    if (options.MeasuresPath) sides.push_back({"--measures", "measures", *options.MeasuresPath});
+    if (options.MetadataPath) sides.push_back({"--metadata", "record", *options.MetadataPath});
+    if (options.PicturePath) sides.push_back({"--png", "picture", *options.PicturePath});
+    if (const auto problem = rowOutput->SideOutputsProblem(sides)) return refuse(*problem);
+    try {
+      range.emplace(options.From, options.To, options.Count,
+                    kParameterFields[static_cast<std::size_t>(options.Varied->Field)].IsInteger);
+    } catch (const ERuntimeError& error) {
+      withUsage = true;
+      return refuse(ErrorBoxText(error.what()));
+    }
+    // A fixed parameter that does not convert would fail every value alike: one error, before
+    // any value runs.
+    try {
+      TFieldTexts first = options.BaseTexts;
+      first[static_cast<std::size_t>(options.Varied->Field)] = range->Text(0);
+      ReadRunParameters(first);
+    } catch (const EFieldError& error) {
+      if (error.Field() != options.Varied->Field)
+        return refuse(ErrorBoxText(FieldErrorText(error, options.BaseTexts, options.GivenTexts)));
+    }
+    if (writer)
+      if (const auto problem = rowOutput->OpenProblem()) return refuse(*problem, kExitFailed);
+    return std::nullopt;
+  };
+  std::optional<TRefusal> own = check();
+  if (own) own->Rank = transport.Rank();
+  if (const std::optional<TRefusal> refusal = transport.Agree(own)) {
+    if (!writer) return refusal->Status;
+    if (refusal->Rank != 0)
+      ReportError(err, kSweepToolName,
+                  "process " + std::to_string(refusal->Rank) + " of " +
+                      std::to_string(transport.Size()) + " refused to start: " + refusal->Message);
+    else if (withUsage)
+      ReportUsageError(err, tool, refusal->Message);
+    else
+      ReportError(err, kSweepToolName, refusal->Message);
+    return refusal->Status;
   }
+  if (options.Help) return writer ? AnswerHelp(out, err, tool) : kExitDone;
+  TRowOutput& rowsOut = *rowOutput;
 
   const std::stop_token interrupt = InterruptionToken();
   TSweepDistribution distribution(options, *range, transport);
@@ -118,7 +133,6 @@ int RunSweepTool(int argc, const char* const* argv, std::FILE* out, std::FILE* e
   }
 
   int status = kExitDone;
-  if (!rowsOut.Open(err)) return kExitFailed;
   std::optional<TPictureOutput> pictureFile;
   std::optional<TBifurcationPicture> picture;
   if (options.PicturePath) {
@@ -173,8 +187,15 @@ int RunSweepTool(int argc, const char* const* argv, std::FILE* out, std::FILE* e
   if (options.MetadataPath &&
       !WriteMetadataFile(*options.MetadataPath, SweepRecord(options), err, kSweepToolName))
     status = kExitFailed;
-  if (!rowsOut.Finish(err)) return kExitFailed;
-  if (interrupt.stop_requested()) return InterruptedExitStatus();
+  const bool rowsKept = rowsOut.Finish(err);
+  if (rowsKept && interrupt.stop_requested()) return InterruptedExitStatus();
+  if (!rowsKept) status = kExitFailed;
+  // Stopped before every value came (rows that could not be written): the other processes
+  // would wait for ever to send theirs, so the job ends here.
+  if (done < options.Count && !interrupt.stop_requested() && transport.Size() > 1) {
+    std::fflush(err);
+    transport.EndJob(status);
+  }
   return status;
 }
 

@@ -4,10 +4,18 @@
 #include <cstdint>
 #include <optional>
 #include <stop_token>
+#include <string>
 
 #include "batch/SweepValues.h"
 
 namespace swaylab {
+
+/// A process's refusal to start: its rank, the exit status it ends with and what it says.
+struct TRefusal {
+  int Rank = 0;
+  int Status = 2;
+  std::string Message;
+};
 
 /// Process `Rank()` of `Size()` runs the values k with k % Size() == Rank(). Rank 0 writes
 /// everything: every other rank sends it its results in the order of k.
@@ -22,6 +30,13 @@ class TSweepTransport {
   /// True when every process holds the same value (their arguments' hash); every process
   /// learns the answer.
   virtual bool AllAgree(std::uint64_t) { return true; }
+  /// Every process gives its own verdict on its arguments and outputs (nothing: it agrees);
+  /// every process learns the refusal of the lowest rank that refused, if any, so that all
+  /// end together and none waits for a peer that has left.
+  virtual std::optional<TRefusal> Agree(std::optional<TRefusal> own) { return own; }
+  /// Ends every process of the job at once with `status`: for the first process when it stops
+  /// before its peers have sent all their values, which they would otherwise wait to send.
+  virtual void EndJob(int) {}
   /// Sends this rank's next result to rank 0; false when `interrupt` stopped the transfer.
   virtual bool Send(const TValueResult&, std::stop_token) { return true; }
   /// Rank 0: the next result of rank `from`; nothing when `interrupt` stopped the transfer.

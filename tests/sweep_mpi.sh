@@ -5,7 +5,7 @@
 # process writes itself, and whatever keeps them from it is refused or reported; SIGINT to
 # mpirun ends every process with whole values written.
 set -euo pipefail
-sweep=$1
+sweep=$(readlink -f "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # As root, OpenMPI's mpirun needs to be told so; two processes on two cores may oversubscribe.
@@ -48,6 +48,14 @@ status=0
 "${mpirun[@]}" -np 1 "$sweep" "${args[@]}" --output /dev/full 2>"$work/full.err" || status=$?
 [ "$status" -eq 1 ] || fail "rows to /dev/full under mpirun: exit status $status, not 1"
 grep -q 'No space left on device' "$work/full.err" || { cat "$work/full.err"; fail "no reason"; }
+# The same over two processes, with values whose rows are too many for MPI to buffer: the first
+# process stops at its first value, and the other, which would wait for ever to send its own,
+# ends with the job.
+status=0
+timeout 60 "${mpirun[@]}" -np 2 "$sweep" --vary amplitude --from 1 --to 1.5 --count 6 \
+  --steps 40000000 --skip 0 --threads 1 --output /dev/full 2>"$work/full.err" || status=$?
+[ "$status" -eq 1 ] || { cat "$work/full.err"; fail "rows to /dev/full, two processes: exit status $status, not 1"; }
+grep -q 'No space left on device' "$work/full.err" || { cat "$work/full.err"; fail "no reason"; }
 
 # Processes started with other arguments (the colon syntax) stop before any value runs.
 status=0
@@ -55,6 +63,32 @@ status=0
   -np 1 "$sweep" "${args[@]}" --count 5 --output "$work/a.csv" 2>"$work/differ.err" || status=$?
 [ "$status" -eq 2 ] || fail "processes that disagree: exit status $status, not 2"
 grep -q 'different arguments' "$work/differ.err" || { cat "$work/differ.err"; fail "no message"; }
+
+# A process that refuses what the others accept ends the job within seconds, every process
+# with the same status, and the first process tells its message: a decimal comma that only
+# one process's locale reads; a picture that only one process's folder links to the rows'
+# file; a folder for the rows that only the first process lacks. No rows file is left.
+comma=(--vary amplitude --from 1,0 --to 1,5 --count 8 --steps 100000)
+mkdir -p "$work/first" "$work/second/sub"
+ln -s rows.csv "$work/second/picture.png"
+refusals=(
+  "2|process 1 of 2 refused to start: '1,0' is not a valid floating point value.|-x LC_ALL=de_DE.UTF-8|-x LC_ALL=C|${comma[*]} --output rows.csv"
+  "2|process 1 of 2 refused to start: --output 'rows.csv' and --png 'picture.png' name the same file|||${args[*]} --output rows.csv --png picture.png"
+  "1|cannot write the rows to 'sub/rows.csv': No such file or directory|||${args[*]} --output sub/rows.csv"
+)
+for refusal in "${refusals[@]}"; do
+  IFS='|' read -r expected message first_env second_env words <<<"$refusal"
+  read -ra words <<<"$words"
+  read -ra first_env <<<"$first_env"
+  read -ra second_env <<<"$second_env"
+  status=0
+  timeout 20 "${mpirun[@]}" -np 1 -wdir "$work/first" "${first_env[@]}" "$sweep" "${words[@]}" : \
+    -np 1 -wdir "$work/second" "${second_env[@]}" "$sweep" "${words[@]}" 2>"$work/refusal.err" ||
+    status=$?
+  [ "$status" -eq "$expected" ] || { cat "$work/refusal.err"; fail "'$message': exit status $status, not $expected"; }
+  grep -qF "swaylab-sweep: $message" "$work/refusal.err" || { cat "$work/refusal.err"; fail "not told: $message"; }
+  [ -z "$(ls -A "$work/first")" ] || fail "'$message' left $(ls -A "$work/first")"
+done
 # SIGINT to mpirun during a sweep over two processes: every process ends, and the rows written
 # are whole values in order, each one's rows as a sweep of that value alone gives them; the
 # picture is written and no temporary file is left. Value k runs 10,000 + k * 6,349,047.6
