@@ -232,7 +232,8 @@ int RunSectionTool(int argc, const char* const* argv, std::FILE* out, std::FILE*
   // The measures of the steps made: of the whole run, or up to its fault or stop.
   if (measuresFile && measuresFile->IsOpen()) {
     std::string text = MeasuresCsvHeader();
-    if (measurer) AppendMeasuresRow(text, measurer->Result());
+    // A run whose texts did not convert gets a row too, as a sweep's value does.
+    AppendMeasuresRow(text, measurer ? measurer->Result() : NoMeasures());
     if (!measuresFile->Commit(text)) {
       ReportError(err, kName,
                   "cannot write the measures '" + *measuresPath + "': " + measuresFile->Error());

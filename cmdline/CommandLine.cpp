@@ -77,6 +77,8 @@ std::optional<std::string> ParseCommandLine(int argc, const char* const* argv,
     }
     const TParameterOption* parameter = FindParameterOption(arg);
     const TToolOption* own = FindToolOption(tool, arg);
+    if (parameter == nullptr && own != nullptr && own->Operand.empty())
+      return "option '" + std::string(arg) + "' takes no value";
     if (parameter == nullptr && (own == nullptr || own->Operand.empty()))
       return "unknown option '" + std::string(arg) + "'";
     if (!value) {

@@ -41,6 +41,8 @@ TRunMeasures CombineMeasures(const TLyapunovExponents& exponents, const TPeriodF
   return measures;
 }
 
+TRunMeasures NoMeasures() { return {NAN, NAN, NAN, NAN, 0, NAN, TVerdict::Undetermined}; }
+
 std::string MeasuresCsvHeader() {
   return "lambda1,lambda1_error,lambda2,sum_check,period,rotation,verdict\n";
 }

@@ -32,6 +32,10 @@ struct TRunMeasures {
 /// "undetermined".
 TRunMeasures CombineMeasures(const TLyapunovExponents& exponents, const TPeriodFinding& period);
 
+/// The measures of a run that never ran (its texts did not convert): the same as a run of no
+/// step, NaN for every number, no period, undetermined.
+TRunMeasures NoMeasures();
+
 /// "lambda1,lambda1_error,lambda2,sum_check,period,rotation,verdict" and a newline.
 std::string MeasuresCsvHeader();
 

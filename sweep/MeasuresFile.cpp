@@ -7,8 +7,6 @@
 
 namespace swaylab {
 
-TRunMeasures NoMeasures() { return {NAN, NAN, NAN, NAN, 0, NAN, TVerdict::Undetermined}; }
-
 bool TMeasuresFile::Open(std::FILE* err) {
   if (!file_.Open()) {
     failed_ = true;

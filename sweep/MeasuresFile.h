@@ -12,10 +12,6 @@
 
 namespace swaylab {
 
-/// The measures of a value without any: its texts did not convert, so nothing was run. The
-/// same as a run of no step: NaN for every number, no period, undetermined.
-TRunMeasures NoMeasures();
-
 /// Written as the values come, through TOutputFile (so a file that fails keeps what the path
 /// held before it). A failure is told once, with the system's reason; the rows do not depend
 /// on it.

@@ -199,5 +199,18 @@ TEST(RowOutput, MeasuresGoToTheirOwnFileAndLoseNoRows) {
   EXPECT_EQ(std::count(measures.begin(), measures.end(), '\n'), 2);
 }
 
+/// A run whose texts do not convert runs nothing, and its measures say so in a row, as a
+/// sweep's value that does not convert does.
+TEST(RowOutput, ARunThatDoesNotConvertGetsARowOfNoMeasures) {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("m.csv").toStdString();
+  const TToolResult r = test::RunToolEntry(RunSectionTool, "swaylab-section",
+                                           {"--quality", "two", "--measures", path});
+  EXPECT_EQ(r.Status, 1) << r.Err;
+  EXPECT_EQ(ReadFile(path),
+            "lambda1,lambda1_error,lambda2,sum_check,period,rotation,verdict\n"
+            "nan,nan,nan,nan,0,nan,undetermined\n");
+}
+
 }  // namespace
 }  // namespace swaylab

@@ -108,6 +108,7 @@ TEST(SectionTool, BadUsageExitsWithTwo) {
   const std::pair<std::vector<std::string>, const char*> cases[] = {
       {{"--bogus"}, "unknown option '--bogus'"},
       {{"steps"}, "unknown option 'steps'"},
+      {{"--per-crossing=1"}, "option '--per-crossing' takes no value"},
       {{"--steps"}, "option '--steps' needs a text"},
       {{"--png"}, "option '--png' needs a text"},
       {{"--png", "bad-\xff-name.png"}, "the picture's file name is not valid UTF-8"},
