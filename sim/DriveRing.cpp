@@ -21,28 +21,52 @@ TDriveRing::~TDriveRing() {
   producer_.join();
 }
 
+bool TDriveRing::Claim(std::int64_t block) {
+  std::atomic<std::uint64_t>& claim = claimed_[block % kBlockCount];
+  const auto mark = static_cast<std::uint64_t>(block) + 1;
+  std::uint64_t seen = claim.load(std::memory_order_relaxed);
+  // The slot holds an earlier block's mark until someone takes this block.
+  while (seen < mark)
+    if (claim.compare_exchange_weak(seen, mark, std::memory_order_acq_rel)) return true;
+  return false;
+}
+
+void TDriveRing::MakeCosines(std::int64_t block) {
+  TBlock& values = blocks_[block % kBlockCount];
+  for (int i = 0; i < kBlockSize; ++i) values.Cosine[i] = Cos(values.Phase[i]);
+  std::atomic<std::uint64_t>& made = made_[block % kBlockCount];
+  made.store(static_cast<std::uint64_t>(block) + 1, std::memory_order_release);
+  made.notify_one();
+}
+
 void TDriveRing::Produce(std::stop_token stop) {
   // The phase's sum is rounded under the x87 control word: the same as the stepper's thread.
   InitFloatEnvironment();
   double phase = startPhase_;
+  std::int64_t phased = 0;
   for (std::int64_t block = 0; block < blocksToMake_; ++block) {
-    std::uint64_t released = released_.load(std::memory_order_acquire);
-    while (static_cast<std::uint64_t>(block) >= released + kBlockCount) {
+    // The phases of every block the ring has room for; at least this block's.
+    for (;;) {
       if (stop.stop_requested()) return;
+      const std::uint64_t released = released_.load(std::memory_order_acquire);
+      // The destructor's wake-up: the counter is no count any more.
+      if (stop.stop_requested()) return;
+      while (phased < blocksToMake_ && static_cast<std::uint64_t>(phased) < released + kBlockCount) {
+        TBlock& values = blocks_[phased % kBlockCount];
+        for (int i = 0; i < kBlockSize; ++i) {
+          // Rounded to double as the state stores it; an overflow becomes infinity here and a
+          // fault in the stepper.
+          phase = static_cast<double>(phase + phaseAdvance_);
+          values.Phase[i] = phase;
+        }
+        ++phased;
+        phased_.store(static_cast<std::uint64_t>(phased), std::memory_order_release);
+      }
+      if (block < phased) break;
       released_.wait(released, std::memory_order_acquire);
-      released = released_.load(std::memory_order_acquire);
     }
-    if (stop.stop_requested()) return;
-    TBlock& values = blocks_[block % kBlockCount];
-    for (int i = 0; i < kBlockSize; ++i) {
-      // Rounded to double as the state stores it; an overflow becomes infinity here and a
-      // fault in the stepper.
-      phase = static_cast<double>(phase + phaseAdvance_);
-      values.Phase[i] = phase;
-      values.Cosine[i] = Cos(phase);
-    }
-    produced_.store(static_cast<std::uint64_t>(block) + 1, std::memory_order_release);
-    produced_.notify_one();
+    // The consumer may have taken this block's cosines while it waited.
+    if (Claim(block)) MakeCosines(block);
   }
 }
 
@@ -52,10 +76,22 @@ const TDriveRing::TBlock& TDriveRing::NextBlock() {
     released_.notify_one();
   }
   ++current_;
-  std::uint64_t produced = produced_.load(std::memory_order_acquire);
-  while (produced <= static_cast<std::uint64_t>(current_)) {
-    produced_.wait(produced, std::memory_order_acquire);
-    produced = produced_.load(std::memory_order_acquire);
+  std::atomic<std::uint64_t>& made = made_[current_ % kBlockCount];
+  const auto mark = static_cast<std::uint64_t>(current_) + 1;
+  for (std::uint64_t seen = made.load(std::memory_order_acquire); seen != mark;
+       seen = made.load(std::memory_order_acquire)) {
+    // Not ready: make the cosines of the furthest block that nobody has taken, if any, so
+    // that this thread works instead of waiting; else wait for the producer's block.
+    const auto phased = static_cast<std::int64_t>(phased_.load(std::memory_order_acquire));
+    bool tookOne = false;
+    for (std::int64_t block = phased - 1; block >= current_ && !tookOne; --block) {
+      if (Claim(block)) {
+        MakeCosines(block);
+        ++takenOver_;
+        tookOne = true;
+      }
+    }
+    if (!tookOne) made.wait(seen, std::memory_order_acquire);
   }
   return blocks_[current_ % kBlockCount];
 }

@@ -10,15 +10,22 @@
 namespace swaylab {
 
 /// The drive's phase depends only on the step index: phase(k) = double(phase(k-1) + h*omegaD),
-/// from phase 0. A producer thread forms these phases and their x87 cosines in blocks, ahead
-/// of the stepper, through a bounded single-producer, single-consumer ring; the stepper takes
+/// from phase 0. A producer thread forms these phases in blocks, ahead of the stepper, through
+/// a bounded single-producer, single-consumer ring, and their x87 cosines; the stepper takes
 /// the blocks in order. The values are the ones the one-thread stepper forms, bit for bit:
 /// a phase that overflows is passed on as infinity (the stepper raises the fault when it
 /// stores it), and an argument beyond the x87 range has cosine 0.
 ///
-/// A thread that is ahead (a full ring) or behind (an empty one) sleeps on the other's counter
-/// instead of spinning. The producer ends when it has made every value or when the ring is
-/// destroyed, which also waits for it: no thread outlives its ring.
+/// The phases are cheap and the cosines are not: where fcos is slower than the stepper's
+/// chain (as on some processors), the producer would hold the stepper back. So the phases of
+/// every block the ring has room for are made first, and either thread may take a block's
+/// cosines: the producer in order, the stepper, when its next block is not ready, the furthest
+/// block whose phases are there and whose cosines nobody has taken. A cosine is the same
+/// function of its phase in either thread.
+///
+/// A thread that is ahead (a full ring) or behind (nothing to take) sleeps on the other's
+/// counter instead of spinning. The producer ends when it has made every value or when the
+/// ring is destroyed, which also waits for it: no thread outlives its ring.
 class TDriveRing {
  public:
   static constexpr int kBlockSize = 4096;  // values per block: the threads meet once per block
@@ -36,21 +43,32 @@ class TDriveRing {
   TDriveRing(const TDriveRing&) = delete;
   TDriveRing& operator=(const TDriveRing&) = delete;
 
-  /// The consumer's next block (the previous one goes back to the producer); waits while the
-  /// producer is behind.
+  /// The consumer's next block (the previous one goes back to the producer); while it is not
+  /// ready, the consumer makes the cosines of a later block, or waits.
   const TBlock& NextBlock();
+
+  /// The blocks whose cosines the consumer made itself (for tests and benchmarks).
+  std::int64_t BlocksTakenOver() const { return takenOver_; }
 
  private:
   void Produce(std::stop_token stop);
+  /// Takes block `block`'s cosines for the calling thread; false when the other has them.
+  bool Claim(std::int64_t block);
+  /// Makes the cosines of a claimed block and tells that they are there.
+  void MakeCosines(std::int64_t block);
 
   const long double phaseAdvance_;
   const double startPhase_;
   const std::int64_t blocksToMake_;
   std::unique_ptr<TBlock[]> blocks_;
-  std::atomic<std::uint64_t> produced_{0};  // blocks made
+  std::atomic<std::uint64_t> phased_{0};    // blocks whose phases are made
   std::atomic<std::uint64_t> released_{0};  // blocks the consumer is done with
-  std::int64_t current_ = -1;               // the consumer's block
-  std::jthread producer_;                   // last: it stops and joins before the blocks go
+  // Per slot: 1 + the block whose cosines were taken, and 1 + the block whose cosines are made.
+  std::atomic<std::uint64_t> claimed_[kBlockCount] = {};
+  std::atomic<std::uint64_t> made_[kBlockCount] = {};
+  std::int64_t current_ = -1;  // the consumer's block
+  std::int64_t takenOver_ = 0;
+  std::jthread producer_;  // last: it stops and joins before the blocks go
 };
 
 }  // namespace swaylab

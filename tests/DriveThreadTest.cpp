@@ -10,6 +10,7 @@
 #include "ThreadCount.h"
 #include "platform/runtime/FloatFaults.h"
 #include "platform/runtime/Processors.h"
+#include "platform/runtime/X87Math.h"
 #include "sim/DriveRing.h"
 #include "sim/RingPendulumStepper.h"
 #include "sim/RunLoop.h"
@@ -107,6 +108,47 @@ class TStoppingObserver : public test::TRecordingObserver {
  private:
   int stopAt_;
 };
+
+/// A consumer that takes its blocks at once outruns the producer's cosines and makes later
+/// blocks' cosines itself; every block still holds the phases and cosines made in order on one
+/// thread, bit for bit, from any start and up to an overflowing phase.
+TEST(DriveThread, TheRingsBlocksAreTheSameWhicheverThreadMakesTheCosines) {
+  constexpr std::int64_t kBlocks = 48;
+  constexpr int kSize = TDriveRing::kBlockSize;
+  struct TCase {
+    long double Advance;
+    double Start;
+    bool Slow;  // fcos in range, slower than taking a block: the consumer must help
+  };
+  for (const TCase c : {TCase{0.0001L * 0.6666666L, 0.0, true}, TCase{0.0001L * 1e10L, 3.0, true},
+                        TCase{0.0001L * 1e22L, 3.0, false},
+                        TCase{0.0001L * 1.7e306L, 1.7e308, false}}) {
+    std::vector<double> phases;
+    std::vector<long double> cosines;
+    std::int64_t takenOver = 0;
+    {
+      TDriveRing ring(c.Advance, kBlocks * kSize, c.Start);
+      for (std::int64_t k = 0; k < kBlocks; ++k) {
+        const TDriveRing::TBlock& block = ring.NextBlock();
+        phases.insert(phases.end(), block.Phase, block.Phase + kSize);
+        cosines.insert(cosines.end(), block.Cosine, block.Cosine + kSize);
+      }
+      takenOver = ring.BlocksTakenOver();
+    }
+    double phase = c.Start;
+    std::int64_t differ = 0;
+    for (std::size_t i = 0; i < phases.size(); ++i) {
+      phase = static_cast<double>(phase + c.Advance);
+      const long double cosine = Cos(phase);
+      differ += std::memcmp(&phases[i], &phase, sizeof phase) != 0 ||
+                std::memcmp(&cosines[i], &cosine, 10) != 0;
+    }
+    EXPECT_EQ(differ, 0) << "advance " << static_cast<double>(c.Advance);
+    if (c.Slow) {
+      EXPECT_GT(takenOver, 0) << "the consumer never made a block's cosines";
+    }
+  }
+}
 
 TEST(DriveThread, AStopEndsTheRunAndItsThreadAtOnce) {
   const TRunParameters params = TFieldTable().Set(F::TotalSteps, "4000000").Parameters();
