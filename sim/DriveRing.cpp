@@ -5,10 +5,12 @@
 
 namespace swaylab {
 
-TDriveRing::TDriveRing(long double phaseAdvance, std::int64_t count, double startPhase)
+TDriveRing::TDriveRing(long double phaseAdvance, std::int64_t count, double startPhase,
+                       TTakeOver takeOver)
     : phaseAdvance_(phaseAdvance),
       startPhase_(startPhase),
       blocksToMake_(count <= 0 ? 0 : (count + kBlockSize - 1) / kBlockSize),
+      takeOver_(takeOver),
       blocks_(new TBlock[kBlockCount]) {
   producer_ = std::jthread([this](std::stop_token stop) { Produce(stop); });
 }
@@ -61,12 +63,14 @@ void TDriveRing::Produce(std::stop_token stop) {
         }
         ++phased;
         phased_.store(static_cast<std::uint64_t>(phased), std::memory_order_release);
+        phased_.notify_one();
       }
       if (block < phased) break;
+      producerWaited_.store(block, std::memory_order_relaxed);
       released_.wait(released, std::memory_order_acquire);
     }
     // The consumer may have taken this block's cosines while it waited.
-    if (Claim(block)) MakeCosines(block);
+    if (takeOver_ != TTakeOver::ConsumerOnly && Claim(block)) MakeCosines(block);
   }
 }
 
@@ -81,17 +85,26 @@ const TDriveRing::TBlock& TDriveRing::NextBlock() {
   for (std::uint64_t seen = made.load(std::memory_order_acquire); seen != mark;
        seen = made.load(std::memory_order_acquire)) {
     // Not ready: make the cosines of the furthest block that nobody has taken, if any, so
-    // that this thread works instead of waiting; else wait for the producer's block.
+    // that this thread works instead of waiting.
     const auto phased = static_cast<std::int64_t>(phased_.load(std::memory_order_acquire));
+    const bool producerBehind =
+        takeOver_ == TTakeOver::ConsumerOnly ||
+        current_ - producerWaited_.load(std::memory_order_relaxed) > kBlockCount;
     bool tookOne = false;
-    for (std::int64_t block = phased - 1; block >= current_ && !tookOne; --block) {
+    for (std::int64_t block = phased - 1; producerBehind && block >= current_ && !tookOne;
+         --block) {
       if (Claim(block)) {
         MakeCosines(block);
         ++takenOver_;
         tookOne = true;
       }
     }
-    if (!tookOne) made.wait(seen, std::memory_order_acquire);
+    // Nothing to take: wait for this block's phases, or for its cosines from the producer.
+    if (tookOne) continue;
+    if (phased <= current_)
+      phased_.wait(static_cast<std::uint64_t>(phased), std::memory_order_acquire);
+    else
+      made.wait(seen, std::memory_order_acquire);
   }
   return blocks_[current_ % kBlockCount];
 }

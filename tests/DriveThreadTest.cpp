@@ -109,43 +109,48 @@ class TStoppingObserver : public test::TRecordingObserver {
   int stopAt_;
 };
 
-/// A consumer that takes its blocks at once outruns the producer's cosines and makes later
-/// blocks' cosines itself; every block still holds the phases and cosines made in order on one
-/// thread, bit for bit, from any start and up to an overflowing phase.
+/// Every block holds the phases and cosines made in order on one thread, bit for bit, from any
+/// start and up to an overflowing phase, whichever thread made its cosines: the producer
+/// alone (a slow consumer), both (a consumer that takes its blocks at once outruns the
+/// producer's cosines and helps), or the consumer alone, out of order.
 TEST(DriveThread, TheRingsBlocksAreTheSameWhicheverThreadMakesTheCosines) {
   constexpr std::int64_t kBlocks = 48;
   constexpr int kSize = TDriveRing::kBlockSize;
   struct TCase {
     long double Advance;
     double Start;
-    bool Slow;  // fcos in range, slower than taking a block: the consumer must help
   };
-  for (const TCase c : {TCase{0.0001L * 0.6666666L, 0.0, true}, TCase{0.0001L * 1e10L, 3.0, true},
-                        TCase{0.0001L * 1e22L, 3.0, false},
-                        TCase{0.0001L * 1.7e306L, 1.7e308, false}}) {
-    std::vector<double> phases;
-    std::vector<long double> cosines;
-    std::int64_t takenOver = 0;
-    {
-      TDriveRing ring(c.Advance, kBlocks * kSize, c.Start);
-      for (std::int64_t k = 0; k < kBlocks; ++k) {
-        const TDriveRing::TBlock& block = ring.NextBlock();
-        phases.insert(phases.end(), block.Phase, block.Phase + kSize);
-        cosines.insert(cosines.end(), block.Cosine, block.Cosine + kSize);
+  for (const TCase c : {TCase{0.0001L * 0.6666666L, 0.0}, TCase{0.0001L * 1e10L, 3.0},
+                        TCase{0.0001L * 1e22L, 3.0}, TCase{0.0001L * 1.7e306L, 1.7e308}}) {
+    for (const auto takeOver :
+         {TDriveRing::TTakeOver::WhenProducerBehind, TDriveRing::TTakeOver::ConsumerOnly}) {
+      // Filled before the ring starts, so that the consumer only copies (no page faults).
+      std::vector<double> phases(kBlocks * kSize);
+      std::vector<long double> cosines(kBlocks * kSize);
+      std::int64_t takenOver = 0;
+      {
+        TDriveRing ring(c.Advance, kBlocks * kSize, c.Start, takeOver);
+        for (std::int64_t k = 0; k < kBlocks; ++k) {
+          const TDriveRing::TBlock& block = ring.NextBlock();
+          std::memcpy(&phases[k * kSize], block.Phase, sizeof block.Phase);
+          std::memcpy(&cosines[k * kSize], block.Cosine, sizeof block.Cosine);
+        }
+        takenOver = ring.BlocksTakenOver();
       }
-      takenOver = ring.BlocksTakenOver();
-    }
-    double phase = c.Start;
-    std::int64_t differ = 0;
-    for (std::size_t i = 0; i < phases.size(); ++i) {
-      phase = static_cast<double>(phase + c.Advance);
-      const long double cosine = Cos(phase);
-      differ += std::memcmp(&phases[i], &phase, sizeof phase) != 0 ||
-                std::memcmp(&cosines[i], &cosine, 10) != 0;
-    }
-    EXPECT_EQ(differ, 0) << "advance " << static_cast<double>(c.Advance);
-    if (c.Slow) {
-      EXPECT_GT(takenOver, 0) << "the consumer never made a block's cosines";
+      double phase = c.Start;
+      std::int64_t differ = 0;
+      for (std::size_t i = 0; i < phases.size(); ++i) {
+        phase = static_cast<double>(phase + c.Advance);
+        const long double cosine = Cos(phase);
+        differ += std::memcmp(&phases[i], &phase, sizeof phase) != 0 ||
+                  std::memcmp(&cosines[i], &cosine, 10) != 0;
+      }
+      const bool alone = takeOver == TDriveRing::TTakeOver::ConsumerOnly;
+      EXPECT_EQ(differ, 0) << "advance " << static_cast<double>(c.Advance) << ", consumer alone "
+                           << alone;
+      if (alone) {
+        EXPECT_EQ(takenOver, kBlocks);
+      }
     }
   }
 }
