@@ -110,9 +110,9 @@ class TStoppingObserver : public test::TRecordingObserver {
 };
 
 /// Every block holds the phases and cosines made in order on one thread, bit for bit, from any
-/// start and up to an overflowing phase, whichever thread made its cosines: the producer
-/// alone (a slow consumer), both (a consumer that takes its blocks at once outruns the
-/// producer's cosines and helps), or the consumer alone, out of order.
+/// start and up to an overflowing phase, whichever thread made its cosines: the producer, with
+/// the consumer's help when it runs ahead (a consumer that takes its blocks at once outruns
+/// the producer's cosines), or the consumer alone, every block, out of order.
 TEST(DriveThread, TheRingsBlocksAreTheSameWhicheverThreadMakesTheCosines) {
   constexpr std::int64_t kBlocks = 48;
   constexpr int kSize = TDriveRing::kBlockSize;

@@ -40,7 +40,8 @@ x_server_start() {
   local screen=$1 tool
   shift
   for tool in Xvfb xdotool "$@"; do
-    command -v "$tool" >/dev/null || { echo "missing $tool (scripts/dev.sh installs it)"; exit 1; }
+    # type -P: the program itself, not the xdotool function below.
+    type -P "$tool" >/dev/null || { echo "missing $tool (scripts/dev.sh installs it)"; exit 1; }
   done
   work=$(mktemp -d)
   chmod 700 "$work"
@@ -174,7 +175,7 @@ x_server_expect_program_end() {  # what
   done
   if kill -0 "$program_pid" 2>/dev/null; then
     fail "$1: the program still runs"
-    kill "$program_pid"
+    kill "$program_pid" 2>/dev/null || true
     wait "$program_pid" 2>/dev/null || true
   else
     wait "$program_pid" || status=$?
@@ -183,6 +184,18 @@ x_server_expect_program_end() {  # what
   program_pid=""
   x_server_wait_window_gone '^Swaylab '
 
+}
+
+# Runs a check (a command) until it passes, for up to SECONDS: what a window shows after a
+# click or a key comes when the program has drawn it, later on a busy machine.
+x_server_eventually() {  # seconds command...
+  local seconds=$1 _
+  shift
+  for _ in $(seq 1 $((seconds * 5))); do
+    "$@" && return 0
+    sleep 0.2
+  done
+  return 1
 }
 
 # A check that failed: told, counted, and the test goes on.

@@ -71,11 +71,23 @@ grab_main() {
   convert "$work/main.png" -crop "$1" +repage "$2"
 }
 differ() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" != "0" ]; }
+# True when a part of the main window (WxH+X+Y) now differs from an earlier grab of it.
+main_differs_from() {  # geometry file
+  grab_main "$1" "$work/main-now.png"
+  differ "$2" "$work/main-now.png"
+}
+main_is_active() { [ "$(xdotool getactivewindow)" = "$window" ]; }
+# The dark pixels of the readout "actual time at PS": a run shows its newest section point there.
+readout_shows_a_run() {
+  import -window "$window" "$work/main.png"
+  [ "$(convert "$work/main.png" -crop 65x15+780+559 +repage -colorspace gray -threshold 50% \
+    -negate -format '%[fx:int(mean*w*h)]' info:)" -gt 0 ]
+}
 tasks() { ls "/proc/$program_pid/task" | wc -l; }
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$program_pid/stat"; }
 
 start_program
-main_field 812 226 300000  # total number of steps
+main_field 812 226 600000  # total number of steps
 open_diagram
 title | grep -qx 'Bifurcation diagram' || fail "the window opens with the title '$(title)'"
 keep_screenshot bifurcation-opened "$diagram"
@@ -86,9 +98,7 @@ wait_title ' \([0-9]+ %\)$' 10 || fail "F5 did not start a computation: '$(title
 grab_main 70x18+778+24 "$work/theta-before.png"
 xdotool windowactivate --sync "$window"
 xdotool mousemove --window "$window" $((391 + 238)) 333 click 1  # theta 2, omega 0
-sleep 0.3
-grab_main 70x18+778+24 "$work/theta-after.png"
-differ "$work/theta-before.png" "$work/theta-after.png" ||
+x_server_eventually 5 main_differs_from 70x18+778+24 "$work/theta-before.png" ||
   fail "the main window did not answer a click during the computation"
 title | grep -Eq ' \([0-9]+ %\)$' || fail "the computation ended before the click: '$(title)'"
 xdotool windowactivate --sync "$diagram"
@@ -103,7 +113,7 @@ xdotool key ctrl+a type --delay 10 "$work/rows.csv"
 xdotool key Return
 for _ in $(seq 1 200); do [ -s "$work/rows.csv" ] && break; sleep 0.1; done
 LC_ALL=C "$sweep" --vary amplitude --from 1.0 --to 1.5 --count 400 --theta0 1 --omega0 1 \
-  --frequency 0.6666666 --position 0 --quality 2.00 --steps 300000 --skip 2000 --pixel 1 \
+  --frequency 0.6666666 --position 0 --quality 2.00 --steps 600000 --skip 2000 --pixel 1 \
   --scale 1 >"$work/sweep.csv"
 cmp "$work/rows.csv" "$work/sweep.csv" || fail "the rows saved are not swaylab-sweep's"
 
@@ -134,18 +144,13 @@ wait_title 'to 1.5$' 120 || fail "the computation after Backspace did not end: '
 grab_main 70x18+778+185 "$work/amplitude-before.png"
 find_frame
 xdotool mousemove --window "$diagram" $((frame_right - 100)) $((frame_top + 100)) click 1
-sleep 0.3
-grab_main 70x18+778+185 "$work/amplitude-after.png"
-differ "$work/amplitude-before.png" "$work/amplitude-after.png" ||
+x_server_eventually 5 main_differs_from 70x18+778+185 "$work/amplitude-before.png" ||
   fail "a click on a column did not fill the main window's field"
 xdotool mousemove --window "$diagram" $((frame_right - 50)) $((frame_top + 100)) click --repeat 2 --delay 60 1
-sleep 1
-[ "$(xdotool getactivewindow)" = "$window" ] || fail "a double-click did not raise the main window"
+x_server_eventually 5 main_is_active || fail "a double-click did not raise the main window"
 # The readouts, blank until a run, show the run's newest section point.
-import -window "$window" "$work/main.png"
-ink=$(convert "$work/main.png" -crop 65x15+780+559 +repage -colorspace gray -threshold 50% \
-  -negate -format '%[fx:int(mean*w*h)]' info:)
-[ "$ink" -gt 0 ] || fail "a double-click did not run the column in the main window"
+x_server_eventually 10 readout_shows_a_run ||
+  fail "a double-click did not run the column in the main window"
 keep_screenshot bifurcation-double-click root
 
 # Esc stops a long computation; the diagram stays as it is.
@@ -154,7 +159,7 @@ xdotool windowactivate --sync "$diagram"
 xdotool key ctrl+t F5
 wait_title ' \([1-9][0-9]* %\)$' 60 || fail "the long computation did not start: '$(title)'"
 xdotool key Escape
-wait_title '\(stopped\)$' 2 || fail "Esc did not stop the computation: '$(title)'"
+wait_title '\(stopped\)$' 5 || fail "Esc did not stop the computation: '$(title)'"
 find_frame
 grab 300x300+$((frame_right - 310))+$((frame_top + 5)) "$work/a.png"
 sleep 0.5

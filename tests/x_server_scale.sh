@@ -8,8 +8,9 @@ program=$1
 source "$(dirname "${BASH_SOURCE[0]}")/x_server.sh"
 x_server_start 2560x1600x24 import convert
 
-# Takes a screenshot of the program at a scale; prints the height of the dark pixels inside
-# the "Run" button (776, 632, 65 x 25 in design pixels, less its border).
+# Takes a screenshot of the program at a scale; sets $caption_height to the height of the dark
+# pixels inside the "Run" button (776, 632, 65 x 25 in design pixels, less its border). Not in a
+# command substitution, so that a failed check in it counts.
 run_caption_height() {
   local scale=$1
   x_server_launch QT_SCALE_FACTOR="$scale"
@@ -17,12 +18,14 @@ run_caption_height() {
   import -window root "$work/screen-$scale.png"
   x_server_kill_program
   local left=$((780 * scale)) top=$((636 * scale)) width=$((57 * scale)) height=$((17 * scale))
-  convert "$work/screen-$scale.png" -crop "${width}x${height}+${left}+${top}" +repage \
-    -colorspace gray -threshold 50% -negate -trim -format '%h' info:
+  caption_height=$(convert "$work/screen-$scale.png" -crop "${width}x${height}+${left}+${top}" \
+    +repage -colorspace gray -threshold 50% -negate -trim -format '%h' info:)
 }
 
-one=$(run_caption_height 1)
-two=$(run_caption_height 2)
+run_caption_height 1
+one=$caption_height
+run_caption_height 2
+two=$caption_height
 echo "Run caption: $one pixels at scale 1, $two at scale 2"
 # About twice as tall: between 1.7 and 2.5 times.
 if [ $((two * 10)) -lt $((one * 17)) ] || [ $((two * 10)) -gt $((one * 25)) ]; then
