@@ -13,17 +13,31 @@ namespace swaylab {
 namespace {
 
 constexpr int kResultTag = 1;
+constexpr int kStopTag = 2;  // a rank that stopped early: its rank
 constexpr std::size_t kLargestMessage = std::size_t{1} << 30;
 
+/// The rank of a process that announced its early stop, taking its message; nothing if none.
+std::optional<int> TakeStopAnnouncement() {
+  int waiting = 0;
+  MPI_Status status;
+  MPI_Iprobe(MPI_ANY_SOURCE, kStopTag, MPI_COMM_WORLD, &waiting, &status);
+  if (!waiting) return std::nullopt;
+  int rank = 0;
+  MPI_Recv(&rank, 1, MPI_INT, status.MPI_SOURCE, kStopTag, MPI_COMM_WORLD, MPI_STATUS_IGNORE);
+  return rank;
+}
+
 /// Waits for a transfer while sleeping between looks: MPI's own blocking calls spin a core,
-/// and this process's worker threads need every core for the values. An interruption cancels
-/// the transfer; false then.
-bool WaitSleeping(MPI_Request& request, std::stop_token interrupt) {
+/// and this process's worker threads need every core for the values. An interruption, or a
+/// peer's stop when `stoppedPeer` is given, cancels the transfer; false then.
+bool WaitSleeping(MPI_Request& request, std::stop_token interrupt,
+                  std::optional<int>* stoppedPeer = nullptr) {
   for (;;) {
     int done = 0;
     MPI_Test(&request, &done, MPI_STATUS_IGNORE);
     if (done) return true;
-    if (interrupt.stop_requested()) {
+    if (stoppedPeer != nullptr && !*stoppedPeer) *stoppedPeer = TakeStopAnnouncement();
+    if (interrupt.stop_requested() || (stoppedPeer != nullptr && *stoppedPeer)) {
       MPI_Cancel(&request);
       MPI_Request_free(&request);
       return false;
@@ -45,14 +59,15 @@ bool SendBytes(const void* data, std::size_t size, int to, std::stop_token inter
   return true;
 }
 
-bool ReceiveBytes(void* data, std::size_t size, int from, std::stop_token interrupt) {
+bool ReceiveBytes(void* data, std::size_t size, int from, std::stop_token interrupt,
+                  std::optional<int>& stoppedPeer) {
   auto* bytes = static_cast<char*>(data);
   for (std::size_t received = 0; received < size; received += kLargestMessage) {
     const std::size_t piece = std::min(kLargestMessage, size - received);
     MPI_Request request;
     MPI_Irecv(bytes + received, static_cast<int>(piece), MPI_BYTE, from, kResultTag, MPI_COMM_WORLD,
               &request);
-    if (!WaitSleeping(request, interrupt)) return false;
+    if (!WaitSleeping(request, interrupt, &stoppedPeer)) return false;
   }
   return true;
 }
@@ -98,6 +113,11 @@ std::optional<TRefusal> TMpiTransport::Agree(std::optional<TRefusal> own) {
 
 void TMpiTransport::EndJob(int status) { MPI_Abort(MPI_COMM_WORLD, status); }
 
+void TMpiTransport::AnnounceStop() {
+  // One int: sent at once, whether or not rank 0 ever takes it.
+  MPI_Send(&rank_, 1, MPI_INT, 0, kStopTag, MPI_COMM_WORLD);
+}
+
 bool TMpiTransport::Send(const TValueResult& result, std::stop_token interrupt) {
   // A row that could not be kept is the value's fault, told with the rows before it.
   const std::string fault = result.Rows.Error().empty()
@@ -135,18 +155,20 @@ bool TMpiTransport::Send(const TValueResult& result, std::stop_token interrupt) 
 
 std::optional<TValueResult> TMpiTransport::Receive(int from, std::stop_token interrupt) {
   std::uint64_t sizes[3];
-  if (!ReceiveBytes(sizes, sizeof sizes, from, interrupt)) return std::nullopt;
+  if (!ReceiveBytes(sizes, sizeof sizes, from, interrupt, stoppedPeer_)) return std::nullopt;
   TValueResult result;
   result.Fault.resize(sizes[0]);
-  if (!ReceiveBytes(result.Fault.data(), result.Fault.size(), from, interrupt)) return std::nullopt;
+  if (!ReceiveBytes(result.Fault.data(), result.Fault.size(), from, interrupt, stoppedPeer_)) return std::nullopt;
   if (sizes[2] != 0 &&
-      !ReceiveBytes(&result.Measures.emplace(), sizeof(TRunMeasures), from, interrupt))
+      !ReceiveBytes(&result.Measures.emplace(), sizeof(TRunMeasures), from, interrupt,
+                    stoppedPeer_))
     return std::nullopt;
   std::vector<TSectionStep> piece;
   for (std::uint64_t received = 0; received < sizes[1]; received += piece.size()) {
     piece.resize(
         static_cast<std::size_t>(std::min<std::uint64_t>(kRowsPerPiece, sizes[1] - received)));
-    if (!ReceiveBytes(piece.data(), piece.size() * sizeof(TSectionStep), from, interrupt))
+    if (!ReceiveBytes(piece.data(), piece.size() * sizeof(TSectionStep), from, interrupt,
+                      stoppedPeer_))
       return std::nullopt;
     for (const TSectionStep& step : piece) result.Rows.Add(step);
   }

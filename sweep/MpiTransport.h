@@ -21,12 +21,15 @@ class TMpiTransport final : public TSweepTransport {
   bool AllAgree(std::uint64_t value) override;
   std::optional<TRefusal> Agree(std::optional<TRefusal> own) override;
   void EndJob(int status) override;
+  void AnnounceStop() override;
+  std::optional<int> StoppedPeer() const override { return stoppedPeer_; }
   bool Send(const TValueResult& result, std::stop_token interrupt) override;
   std::optional<TValueResult> Receive(int from, std::stop_token interrupt) override;
 
  private:
   int rank_ = 0;
   int size_ = 1;
+  std::optional<int> stoppedPeer_;
 };
 
 }  // namespace swaylab

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "BifurcationPicture.h"
 #include "MeasuresFile.h"
@@ -129,7 +130,10 @@ int RunSweepTool(int argc, const char* const* argv, std::FILE* out, std::FILE* e
   const std::stop_callback stopValues(interrupt, [&distribution] { distribution.RequestStop(); });
   if (!writer) {
     distribution.SendAll(interrupt);
-    return interrupt.stop_requested() ? InterruptedExitStatus() : kExitDone;
+    if (!interrupt.stop_requested()) return kExitDone;
+    // A signal to this process alone would leave the first one waiting for its values.
+    transport.AnnounceStop();
+    return InterruptedExitStatus();
   }
 
   int status = kExitDone;
@@ -177,6 +181,17 @@ int RunSweepTool(int argc, const char* const* argv, std::FILE* out, std::FILE* e
   }
   progress.Clear();
   distribution.RequestStop();
+  // A peer's stop, unless this process was stopped too: mpirun signals every process, and the
+  // peer's word may come first by a moment.
+  const auto peer = transport.StoppedPeer();
+  for (int i = 0; peer && i < 50 && !interrupt.stop_requested(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (peer && !interrupt.stop_requested()) {
+    ReportError(err, kSweepToolName,
+                "process " + std::to_string(*peer) + " of " + std::to_string(transport.Size()) +
+                    " was stopped: the rows hold the values before the first it did not send");
+    status = kExitFailed;
+  }
 
   // The picture shows every value done, with the rows of faulted ones up to their faults.
   if (picture && pictureFile->IsOpen()) {
@@ -188,11 +203,15 @@ int RunSweepTool(int argc, const char* const* argv, std::FILE* out, std::FILE* e
       !WriteMetadataFile(*options.MetadataPath, SweepRecord(options), err, kSweepToolName))
     status = kExitFailed;
   const bool rowsKept = rowsOut.Finish(err);
-  if (rowsKept && interrupt.stop_requested()) return InterruptedExitStatus();
-  if (!rowsKept) status = kExitFailed;
-  // Stopped before every value came (rows that could not be written): the other processes
-  // would wait for ever to send theirs, so the job ends here.
-  if (done < options.Count && !interrupt.stop_requested() && transport.Size() > 1) {
+  if (!rowsKept)
+    status = kExitFailed;
+  else if (interrupt.stop_requested())
+    status = InterruptedExitStatus();
+  // Stopped before every value came (rows that could not be written, a peer that stopped): the
+  // other processes may wait for ever to send theirs, so the job ends here, once everything is
+  // written. Not after a signal to this process: mpirun, which sends it to every process, hangs
+  // when a process aborts while it ends the job itself.
+  if (done < options.Count && transport.Size() > 1 && !interrupt.stop_requested()) {
     std::fflush(err);
     transport.EndJob(status);
   }

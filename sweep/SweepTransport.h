@@ -37,6 +37,11 @@ class TSweepTransport {
   /// Ends every process of the job at once with `status`: for the first process when it stops
   /// before its peers have sent all their values, which they would otherwise wait to send.
   virtual void EndJob(int) {}
+  /// Another rank, stopped by a signal of its own before sending all its values: tells rank 0,
+  /// so that it waits no longer for them.
+  virtual void AnnounceStop() {}
+  /// Rank 0: the rank that announced its stop while rank 0 waited for a value, if any.
+  virtual std::optional<int> StoppedPeer() const { return std::nullopt; }
   /// Sends this rank's next result to rank 0; false when `interrupt` stopped the transfer.
   virtual bool Send(const TValueResult&, std::stop_token) { return true; }
   /// Rank 0: the next result of rank `from`; nothing when `interrupt` stopped the transfer.

@@ -127,4 +127,39 @@ for value in $values; do
     fail "interrupted: value $value is not whole"
 done
 
+# A signal to another process alone (not through mpirun): the job still ends within seconds,
+# with whole values in order written, and process 0 tells the stop.
+rank_pid() {  # rank
+  local pid
+  for pid in $(pgrep -f -- "--output $work/one-signal.csv"); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "OMPI_COMM_WORLD_RANK=$1" &&
+      { echo "$pid"; return; }
+  done
+}
+rank=1
+rm -f "$work/one-signal.csv"
+"${mpirun[@]}" -np 2 "$sweep" "${long[@]}" --output "$work/one-signal.csv" 2>"$work/one.err" &
+launcher=$!
+for _ in $(seq 1 600); do
+  [ "$({ cat "$work"/.one-signal.csv.* 2>/dev/null || true; } | tail -n +2 | cut -d, -f1 | uniq |
+    wc -l)" -ge 2 ] && break
+  sleep 0.1
+done
+kill -INT "$(rank_pid "$rank")"
+for _ in $(seq 1 300); do kill -0 "$launcher" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$launcher" 2>/dev/null; then
+  kill -KILL "$launcher"
+  pkill -KILL -f -- "--output $work/one-signal.csv" || true
+  fail "SIGINT to process $rank alone: the job still ran after 30 s"
+fi
+status=0
+wait "$launcher" || status=$?
+[ "$status" -ne 0 ] || fail "SIGINT to process $rank alone: exit status 0"
+if [ "$rank" -eq 1 ]; then
+  grep -q 'process 1 of 2 was stopped' "$work/one.err" || { cat "$work/one.err"; fail "process 1's stop is not told"; }
+fi
+values=$(tail -n +2 "$work/one-signal.csv" | cut -d, -f1 | uniq)
+echo "$values" | awk '{ k = NR; if ($1 != int(10000 + k * (400000000 - 10000) / 63 + 0.5)) exit 1 }' ||
+  fail "SIGINT to process $rank alone: not the first values in order: $(echo "$values" | tr '\n' ' ')"
+
 echo "$(wc -l <"$work/alone.csv") rows and their measures, the same from one process and from mpirun -np 2"
