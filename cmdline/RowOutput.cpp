@@ -74,9 +74,8 @@ std::optional<std::string> TRowOutput::SideOutputsProblem(
     for (std::size_t j = i + 1; j < all.size(); ++j)
       if (IsSameOutputPlace(all[i].Path, all[j].Path))
         return std::string(all[i].Option) + " '" + all[i].Path + "' and " +
-               std::string(all[j].Option) + " '" + all[j].Path +
-               "' name the same file: the " + std::string(all[j].What) +
-               " would overwrite the " + std::string(all[i].What);
+               std::string(all[j].Option) + " '" + all[j].Path + "' name the same file: the " +
+               std::string(all[j].What) + " would overwrite the " + std::string(all[i].What);
   return std::nullopt;
 }
 

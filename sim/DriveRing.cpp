@@ -53,7 +53,8 @@ void TDriveRing::Produce(std::stop_token stop) {
       const std::uint64_t released = released_.load(std::memory_order_acquire);
       // The destructor's wake-up: the counter is no count any more.
       if (stop.stop_requested()) return;
-      while (phased < blocksToMake_ && static_cast<std::uint64_t>(phased) < released + kBlockCount) {
+      while (phased < blocksToMake_ &&
+             static_cast<std::uint64_t>(phased) < released + kBlockCount) {
         TBlock& values = blocks_[phased % kBlockCount];
         for (int i = 0; i < kBlockSize; ++i) {
           // Rounded to double as the state stores it; an overflow becomes infinity here and a

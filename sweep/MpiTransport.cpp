@@ -158,10 +158,10 @@ std::optional<TValueResult> TMpiTransport::Receive(int from, std::stop_token int
   if (!ReceiveBytes(sizes, sizeof sizes, from, interrupt, stoppedPeer_)) return std::nullopt;
   TValueResult result;
   result.Fault.resize(sizes[0]);
-  if (!ReceiveBytes(result.Fault.data(), result.Fault.size(), from, interrupt, stoppedPeer_)) return std::nullopt;
-  if (sizes[2] != 0 &&
-      !ReceiveBytes(&result.Measures.emplace(), sizeof(TRunMeasures), from, interrupt,
-                    stoppedPeer_))
+  if (!ReceiveBytes(result.Fault.data(), result.Fault.size(), from, interrupt, stoppedPeer_))
+    return std::nullopt;
+  if (sizes[2] != 0 && !ReceiveBytes(&result.Measures.emplace(), sizeof(TRunMeasures), from,
+                                     interrupt, stoppedPeer_))
     return std::nullopt;
   std::vector<TSectionStep> piece;
   for (std::uint64_t received = 0; received < sizes[1]; received += piece.size()) {

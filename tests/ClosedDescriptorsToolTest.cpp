@@ -71,8 +71,8 @@ std::string WithoutSanitizerChatter(const std::string& text) {
   std::string line, kept;
   while (std::getline(lines, line)) {
     const std::size_t digits = line.find_first_not_of("0123456789", 2);
-    const bool sanitizer = line.rfind("==", 0) == 0 && digits != 2 &&
-                           digits != std::string::npos && line.compare(digits, 2, "==") == 0;
+    const bool sanitizer = line.rfind("==", 0) == 0 && digits != 2 && digits != std::string::npos &&
+                           line.compare(digits, 2, "==") == 0;
     if (sanitizer || line == "Failed to use and restart external symbolizer!") continue;
     kept += line + "\n";
   }

@@ -312,21 +312,19 @@ TEST(OutputPlace, TwoSpellingsOfOnePlaceAreTheSameWhetherOrNotItExists) {
     bool Same;
   };
   const TCase cases[] = {
-      {"r.csv", "./r.csv", true},
-      {"r.csv", folder / "r.csv", true},
-      {"r.csv", "sub/../r.csv", true},
-      {"r.csv", "folder/r.csv", true},
-      {"r.csv", "link", true},
-      {"r.csv", folder / "link", true},
-      {"r.csv", "r.CSV", false},
-      {"r.csv", "sub/r.csv", false},
+      {"r.csv", "./r.csv", true},        {"r.csv", folder / "r.csv", true},
+      {"r.csv", "sub/../r.csv", true},   {"r.csv", "folder/r.csv", true},
+      {"r.csv", "link", true},           {"r.csv", folder / "link", true},
+      {"r.csv", "r.CSV", false},         {"r.csv", "sub/r.csv", false},
       {"/dev/null", "/dev/null", false},
   };
   for (const bool exists : {false, true}) {
     if (exists) Write("r.csv", "rows");
     for (const TCase& c : cases) {
-      EXPECT_EQ(IsSameOutputPlace(c.A, c.B), c.Same) << c.A << " and " << c.B << ", exists " << exists;
-      EXPECT_EQ(IsSameOutputPlace(c.B, c.A), c.Same) << c.B << " and " << c.A << ", exists " << exists;
+      EXPECT_EQ(IsSameOutputPlace(c.A, c.B), c.Same)
+          << c.A << " and " << c.B << ", exists " << exists;
+      EXPECT_EQ(IsSameOutputPlace(c.B, c.A), c.Same)
+          << c.B << " and " << c.A << ", exists " << exists;
     }
   }
   ASSERT_EQ(link("r.csv", "hard.csv"), 0);

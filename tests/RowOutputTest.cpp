@@ -5,8 +5,8 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -107,17 +107,23 @@ TEST(RowOutput, OutputsThatWouldOverwriteEachOtherAreRefused) {
     const char* Message;               // empty: accepted
   };
   const TCase cases[] = {
-      {"the measures over the rows", {"--output", "r.csv", "--measures", "./r.csv"},
+      {"the measures over the rows",
+       {"--output", "r.csv", "--measures", "./r.csv"},
        "--output 'r.csv' and --measures './r.csv' name the same file"},
-      {"the record over the rows", {"--output", "r.csv", "--metadata", "sub/../r.csv"},
+      {"the record over the rows",
+       {"--output", "r.csv", "--metadata", "sub/../r.csv"},
        "--output 'r.csv' and --metadata 'sub/../r.csv' name the same file"},
-      {"the picture over the rows", {"--output", "r.csv", "--png", "r.csv"},
+      {"the picture over the rows",
+       {"--output", "r.csv", "--png", "r.csv"},
        "--output 'r.csv' and --png 'r.csv' name the same file"},
-      {"the picture through a dangling link", {"--output", "r.csv", "--png", "link"},
+      {"the picture through a dangling link",
+       {"--output", "r.csv", "--png", "link"},
        "--output 'r.csv' and --png 'link' name the same file"},
-      {"the picture over the measures", {"--measures", "m.csv", "--png", "m.csv"},
+      {"the picture over the measures",
+       {"--measures", "m.csv", "--png", "m.csv"},
        "--measures 'm.csv' and --png 'm.csv' name the same file"},
-      {"the record over the measures", {"--measures", "m.csv", "--metadata", "./m.csv"},
+      {"the record over the measures",
+       {"--measures", "m.csv", "--metadata", "./m.csv"},
        "--measures 'm.csv' and --metadata './m.csv' name the same file"},
       {"everything to the null device",
        {"--output", "/dev/null", "--measures", "/dev/null", "--metadata", "/dev/null", "--png",
