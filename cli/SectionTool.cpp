@@ -166,11 +166,7 @@ int RunSectionTool(int argc, const char* const* argv, std::FILE* out, std::FILE*
   const std::optional<std::string> metadataPath = command.Option("--metadata");
   const std::optional<std::string> measuresPath = command.Option("--measures");
   const std::optional<std::string> picturePath = command.Option("--png");
-  std::vector<TSideOutput> sides;
-  if (measuresPath) sides.push_back({"--measures", "measures", *measuresPath});
-  if (metadataPath) sides.push_back({"--metadata", "record", *metadataPath});
-  if (picturePath) sides.push_back({"--png", "picture", *picturePath});
-  if (const auto problem = rowsOut.SideOutputsProblem(sides)) {
+  if (const auto problem = rowsOut.SideOutputsProblem(measuresPath, metadataPath, picturePath)) {
     ReportError(err, kName, *problem);
     return kExitUsage;
   }

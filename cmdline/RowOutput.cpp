@@ -1,11 +1,20 @@
 #include "RowOutput.h"
 
+#include <vector>
+
 #include "CommandLine.h"
 
 namespace swaylab {
 namespace {
 
 constexpr std::size_t kFileBuffer = std::size_t{1} << 20;
+
+/// A file a tool writes: its option, what it holds, its path.
+struct TNamedOutput {
+  std::string_view Option;  // "--png"
+  std::string_view What;    // "picture"
+  std::string Path;
+};
 
 }  // namespace
 
@@ -57,8 +66,13 @@ bool TRowOutput::Finish(std::FILE* err) {
 }
 
 std::optional<std::string> TRowOutput::SideOutputsProblem(
-    const std::vector<TSideOutput>& sides) const {
-  for (const TSideOutput& side : sides) {
+    const std::optional<std::string>& measures, const std::optional<std::string>& metadata,
+    const std::optional<std::string>& picture) const {
+  std::vector<TNamedOutput> sides;
+  if (measures) sides.push_back({"--measures", "measures", *measures});
+  if (metadata) sides.push_back({"--metadata", "record", *metadata});
+  if (picture) sides.push_back({"--png", "picture", *picture});
+  for (const TNamedOutput& side : sides) {
     // The path is used byte for byte; a name that is no text in the file names' encoding
     // would show up under another name in every file manager.
     if (!IsValidUtf8(side.Path))
@@ -67,7 +81,7 @@ std::optional<std::string> TRowOutput::SideOutputsProblem(
       return "the " + std::string(side.What) + " '" + side.Path +
              "' is the file the rows are written to";
   }
-  std::vector<TSideOutput> all;
+  std::vector<TNamedOutput> all;
   if (path_) all.push_back({"--output", "rows", *path_});
   all.insert(all.end(), sides.begin(), sides.end());
   for (std::size_t i = 0; i < all.size(); ++i)

@@ -5,18 +5,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/runtime/OutputFile.h"
 
 namespace swaylab {
-
-/// A file a tool writes beside its rows: its option, what it holds, its path.
-struct TSideOutput {
-  std::string_view Option;  // "--png"
-  std::string_view What;    // "picture"
-  std::string Path;
-};
 
 /// The rows' stream. A file is written through a temporary file and put in place when the
 /// tool finishes (even after a fault or an interruption: the rows written until then stay);
@@ -38,10 +30,13 @@ class TRowOutput {
   /// Flushes and, for a file, puts it in place; reports a failure on `err`.
   bool Finish(std::FILE* err);
 
-  /// Why the files beside the rows cannot be written as given, if they cannot: a name that is
-  /// not valid UTF-8, the file that standard output's rows go to, or two outputs (the rows'
-  /// file among them) that are one place, however spelled and whether or not it exists yet.
-  std::optional<std::string> SideOutputsProblem(const std::vector<TSideOutput>& sides) const;
+  /// Why the files beside the rows (--measures, --metadata, --png; each optional) cannot be
+  /// written as given, if they cannot: a name that is not valid UTF-8, the file that standard
+  /// output's rows go to, or two outputs (the rows' file among them) that are one place,
+  /// however spelled and whether or not it exists yet.
+  std::optional<std::string> SideOutputsProblem(const std::optional<std::string>& measures,
+                                                const std::optional<std::string>& metadata,
+                                                const std::optional<std::string>& picture) const;
 
  private:
   std::string_view tool_;

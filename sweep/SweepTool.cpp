@@ -36,6 +36,11 @@ std::string ProgressText(int done, int count, double elapsed, double fraction) {
   return text;
 }
 
+/// "process 1 of 2", as the first process names another in its messages.
+std::string ProcessName(int rank, int size) {
+  return "process " + std::to_string(rank) + " of " + std::to_string(size);
+}
+
 /// The arguments as one hash, for the processes to compare before any value runs.
 std::uint64_t ArgumentsHash(int argc, const char* const* argv) {
   std::string joined;
@@ -81,11 +86,9 @@ int RunSweepTool(int argc, const char* const* argv, std::FILE* out, std::FILE* e
     if (transport.UnderLauncher() && !options.OutputPath)
       return refuse("under mpirun or srun the rows go to a file: give --output FILE");
     rowOutput.emplace(kSweepToolName, out, options.OutputPath);
-    std::vector<TSideOutput> sides;
-    if (options.MeasuresPath) sides.push_back({"--measures", "measures", *options.MeasuresPath});
-    if (options.MetadataPath) sides.push_back({"--metadata", "record", *options.MetadataPath});
-    if (options.PicturePath) sides.push_back({"--png", "picture", *options.PicturePath});
-    if (const auto problem = rowOutput->SideOutputsProblem(sides)) return refuse(*problem);
+    if (const auto problem = rowOutput->SideOutputsProblem(
+            options.MeasuresPath, options.MetadataPath, options.PicturePath))
+      return refuse(*problem);
     try {
       range.emplace(options.From, options.To, options.Count,
                     kParameterFields[static_cast<std::size_t>(options.Varied->Field)].IsInteger);
@@ -112,9 +115,9 @@ int RunSweepTool(int argc, const char* const* argv, std::FILE* out, std::FILE* e
   if (const std::optional<TRefusal> refusal = transport.Agree(own)) {
     if (!writer) return refusal->Status;
     if (refusal->Rank != 0)
-      ReportError(err, kSweepToolName,
-                  "process " + std::to_string(refusal->Rank) + " of " +
-                      std::to_string(transport.Size()) + " refused to start: " + refusal->Message);
+      ReportError(
+          err, kSweepToolName,
+          ProcessName(refusal->Rank, transport.Size()) + " refused to start: " + refusal->Message);
     else if (withUsage)
       ReportUsageError(err, tool, refusal->Message);
     else
@@ -188,7 +191,7 @@ int RunSweepTool(int argc, const char* const* argv, std::FILE* out, std::FILE* e
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   if (peer && !interrupt.stop_requested()) {
     ReportError(err, kSweepToolName,
-                "process " + std::to_string(*peer) + " of " + std::to_string(transport.Size()) +
+                ProcessName(*peer, transport.Size()) +
                     " was stopped: the rows hold the values before the first it did not send");
     status = kExitFailed;
   }
