@@ -49,9 +49,8 @@ void TDriveRing::Produce(std::stop_token stop) {
   for (std::int64_t block = 0; block < blocksToMake_; ++block) {
     // The phases of every block the ring has room for; at least this block's.
     for (;;) {
-      if (stop.stop_requested()) return;
       const std::uint64_t released = released_.load(std::memory_order_acquire);
-      // The destructor's wake-up: the counter is no count any more.
+      // After the load: the destructor's wake-up leaves the counter no count any more.
       if (stop.stop_requested()) return;
       while (phased < blocksToMake_ &&
              static_cast<std::uint64_t>(phased) < released + kBlockCount) {
