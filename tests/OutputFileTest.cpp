@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "WorkingFolder.h"
 #include "platform/runtime/OutputFile.h"
 
 namespace swaylab {
@@ -301,8 +302,7 @@ INSTANTIATE_TEST_SUITE_P(
 /// a dangling link to the file, a hard link. The null device may take any number.
 TEST(OutputPlace, TwoSpellingsOfOnePlaceAreTheSameWhetherOrNotItExists) {
   TFolder folder;
-  const fs::path before = fs::current_path();
-  ASSERT_EQ(chdir(folder.Path().c_str()), 0);
+  const test::TWorkingFolder working(folder.Path());
   fs::create_directory("sub");
   fs::create_symlink("r.csv", "link");  // dangling until r.csv exists
   fs::create_symlink(folder.Path(), "folder");
@@ -330,7 +330,6 @@ TEST(OutputPlace, TwoSpellingsOfOnePlaceAreTheSameWhetherOrNotItExists) {
   ASSERT_EQ(link("r.csv", "hard.csv"), 0);
   EXPECT_TRUE(IsSameOutputPlace("r.csv", "hard.csv"));
   EXPECT_FALSE(IsSameOutputPlace("r.csv", "new.csv"));
-  fs::current_path(before);
 }
 
 }  // namespace

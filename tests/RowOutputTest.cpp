@@ -6,12 +6,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "ToolRunner.h"
+#include "WorkingFolder.h"
 #include "cli/SectionTool.h"
 #include "sweep/SweepTool.h"
 
@@ -134,14 +134,14 @@ TEST(RowOutput, OutputsThatWouldOverwriteEachOtherAreRefused) {
     for (const TCase& c : cases) {
       for (const bool exists : {false, true}) {
         QTemporaryDir dir;
-        const std::filesystem::path before = std::filesystem::current_path();
-        std::filesystem::current_path(dir.path().toStdString());
-        QDir().mkdir("sub");
-        QFile::link("r.csv", "link");
-        if (exists)
-          for (const char* name : {"r.csv", "m.csv"}) QFile(name).open(QIODevice::WriteOnly);
-        const TToolResult r = RunTool(tool, c.Outputs);
-        std::filesystem::current_path(before);
+        const TToolResult r = [&] {
+          const test::TWorkingFolder working(dir.path().toStdString());
+          QDir().mkdir("sub");
+          QFile::link("r.csv", "link");
+          if (exists)
+            for (const char* name : {"r.csv", "m.csv"}) QFile(name).open(QIODevice::WriteOnly);
+          return RunTool(tool, c.Outputs);
+        }();
         const std::string where =
             std::string(tool.Name) + ", " + c.Name + (exists ? ", existing" : "");
         if (*c.Message == 0) {
