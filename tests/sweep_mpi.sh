@@ -136,7 +136,6 @@ rank_pid() {  # rank
       { echo "$pid"; return; }
   done
 }
-rank=1
 rm -f "$work/one-signal.csv"
 "${mpirun[@]}" -np 2 "$sweep" "${long[@]}" --output "$work/one-signal.csv" 2>"$work/one.err" &
 launcher=$!
@@ -145,21 +144,19 @@ for _ in $(seq 1 600); do
     wc -l)" -ge 2 ] && break
   sleep 0.1
 done
-kill -INT "$(rank_pid "$rank")"
+kill -INT "$(rank_pid 1)"
 for _ in $(seq 1 300); do kill -0 "$launcher" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$launcher" 2>/dev/null; then
   kill -KILL "$launcher"
   pkill -KILL -f -- "--output $work/one-signal.csv" || true
-  fail "SIGINT to process $rank alone: the job still ran after 30 s"
+  fail "SIGINT to process 1 alone: the job still ran after 30 s"
 fi
 status=0
 wait "$launcher" || status=$?
-[ "$status" -ne 0 ] || fail "SIGINT to process $rank alone: exit status 0"
-if [ "$rank" -eq 1 ]; then
-  grep -q 'process 1 of 2 was stopped' "$work/one.err" || { cat "$work/one.err"; fail "process 1's stop is not told"; }
-fi
+[ "$status" -ne 0 ] || fail "SIGINT to process 1 alone: exit status 0"
+grep -q 'process 1 of 2 was stopped' "$work/one.err" || { cat "$work/one.err"; fail "process 1's stop is not told"; }
 values=$(tail -n +2 "$work/one-signal.csv" | cut -d, -f1 | uniq)
 echo "$values" | awk '{ k = NR; if ($1 != int(10000 + k * (400000000 - 10000) / 63 + 0.5)) exit 1 }' ||
-  fail "SIGINT to process $rank alone: not the first values in order: $(echo "$values" | tr '\n' ' ')"
+  fail "SIGINT to process 1 alone: not the first values in order: $(echo "$values" | tr '\n' ' ')"
 
 echo "$(wc -l <"$work/alone.csv") rows and their measures, the same from one process and from mpirun -np 2"

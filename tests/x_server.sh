@@ -166,7 +166,8 @@ x_server_window_manager() {
 }
 
 # After a close request to the program's main window: the program ends within 10 seconds with
-# status 0, its windows gone,, or the test's `fail` is told, naming WHAT; $program_pid is cleared either way.
+# status 0 and its windows go, or the test's `fail` is told, naming WHAT; $program_pid is
+# cleared either way.
 x_server_expect_program_end() {  # what
   local _ status=0
   for _ in $(seq 1 100); do
@@ -183,7 +184,14 @@ x_server_expect_program_end() {  # what
   fi
   program_pid=""
   x_server_wait_window_gone '^Swaylab '
+}
 
+# True when the main window's "actual time at PS" readout, blank until a run, shows a time: a
+# run has started there (its dark pixels, at scale 1).
+x_server_readout_shows_a_run() {
+  import -window "$window" "$work/readout.png"
+  [ "$(convert "$work/readout.png" -crop 65x15+780+559 +repage -colorspace gray -threshold 50% \
+    -negate -format '%[fx:int(mean*w*h)]' info:)" -gt 0 ]
 }
 
 # Runs a check (a command) until it passes, for up to SECONDS: what a window shows after a

@@ -77,12 +77,6 @@ main_differs_from() {  # geometry file
   differ "$2" "$work/main-now.png"
 }
 main_is_active() { [ "$(xdotool getactivewindow)" = "$window" ]; }
-# The dark pixels of the readout "actual time at PS": a run shows its newest section point there.
-readout_shows_a_run() {
-  import -window "$window" "$work/main.png"
-  [ "$(convert "$work/main.png" -crop 65x15+780+559 +repage -colorspace gray -threshold 50% \
-    -negate -format '%[fx:int(mean*w*h)]' info:)" -gt 0 ]
-}
 tasks() { ls "/proc/$program_pid/task" | wc -l; }
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$program_pid/stat"; }
 
@@ -149,7 +143,7 @@ x_server_eventually 5 main_differs_from 70x18+778+185 "$work/amplitude-before.pn
 xdotool mousemove --window "$diagram" $((frame_right - 50)) $((frame_top + 100)) click --repeat 2 --delay 60 1
 x_server_eventually 5 main_is_active || fail "a double-click did not raise the main window"
 # The readouts, blank until a run, show the run's newest section point.
-x_server_eventually 10 readout_shows_a_run ||
+x_server_eventually 10 x_server_readout_shows_a_run ||
   fail "a double-click did not run the column in the main window"
 keep_screenshot bifurcation-double-click root
 

@@ -9,12 +9,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/x_server.sh"
 x_server_start 1024x768x24 import convert
 x_server_window_manager
 
-# The dark pixels in the "actual time at PS" readout: a run that has started shows a time there.
-readout_ink() {
-  import -window "$window" "$work/window.png"
-  convert "$work/window.png" -crop 65x15+780+559 +repage -colorspace gray -threshold 50% \
-    -negate -format '%[fx:int(mean*w*h)]' info:
-}
 
 # Starts the program and a run of 2,000,000,000 steps, which goes on far longer than the test.
 start_long_run() {
@@ -24,7 +18,7 @@ start_long_run() {
   xdotool key ctrl+a type --delay 20 2000000000
   xdotool mousemove --window "$window" 808 644 click 1  # Run
   sleep 1
-  [ "$(readout_ink)" -gt 0 ] || fail "$1: the run did not start"
+  x_server_readout_shows_a_run || fail "$1: the run did not start"
 }
 
 # Each way of ending the program ends it within 5 s with status 0, during a long run.

@@ -100,11 +100,7 @@ xdotool mousemove --window "$window" 812 226 click 1  # total number of steps
 xdotool key ctrl+a type --delay 20 2000000000
 xdotool mousemove --window "$window" 808 644 click 1  # Run
 sleep 1
-# The run has started: the "actual time at PS" readout shows a time.
-import -window "$window" "$work/main.png"
-ink=$(convert "$work/main.png" -crop 65x15+780+559 +repage -colorspace gray -threshold 50% \
-  -negate -format '%[fx:int(mean*w*h)]' info:)
-[ "$ink" -gt 0 ] || fail "the main window's run did not start"
+x_server_readout_shows_a_run || fail "the main window's run did not start"
 xdotool windowactivate --sync "$motion"
 sleep 0.2
 grab "$pendulum" "$work/a.png"; sleep 0.4; grab "$pendulum" "$work/b.png"
