@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "ThreadCount.h"
 #include "WindowFixture.h"
 #include "bifurcation/BifurcationWindow.h"
 #include "bifurcation/DiagramComputation.h"
@@ -40,12 +41,6 @@ inline QByteArray SweepOutput(const std::vector<std::string>& arguments) {
 inline QByteArray FileBytes(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-/// The threads of this process.
-inline int ThreadCount() {
-  return static_cast<int>(
-      QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
 }
 
 class Bifurcation : public Window {

@@ -257,7 +257,7 @@ TEST_F(Bifurcation, StopKeepsTheColumnsDoneAndEndsEveryThread) {
   // Four groups of 16 values on two threads: the first two end together, the rest then run.
   SetSweep("1.0", "1.5", 64, {{F::TotalSteps, "1500000"}});
   window_->SetThreads(2);
-  const int threads = test::ThreadCount();
+  const int threads = test::OwnThreadCount();
   Key(Qt::Key_F5);
   // The bar follows the runs of the first groups before any of their columns is done.
   const auto* bar = window_->findChild<QProgressBar*>("DiagramProgress");
@@ -270,14 +270,14 @@ TEST_F(Bifurcation, StopKeepsTheColumnsDoneAndEndsEveryThread) {
   }
   EXPECT_GT(barBeforeColumns, 0);
   WaitForColumns(3);
-  EXPECT_GE(test::ThreadCount(), threads + 3);  // two workers and the collecting thread
+  EXPECT_GE(test::OwnThreadCount(), threads + 3);  // two workers and the collecting thread
   EXPECT_TRUE(window_->IsComputing());
   QElapsedTimer stopping;
   stopping.start();
   Key(Qt::Key_Escape);
   const qint64 stopMs = stopping.elapsed();
   EXPECT_FALSE(window_->IsComputing());
-  EXPECT_EQ(test::ThreadCount(), threads);  // joined when Stop returns
+  EXPECT_EQ(test::OwnThreadCount(), threads);  // joined when Stop returns
   RecordProperty("StopMilliseconds", static_cast<int>(stopMs));
   const int done = window_->Computation()->Done();
   EXPECT_GE(done, 3);
@@ -434,7 +434,8 @@ TEST_F(Bifurcation, PicturesAtTheWindowsSizeOrAt1200By800AndSaveErrorsAsTheMainW
 
 TEST_F(Bifurcation, BothWindowsAnswerDuringAComputation) {
   SetSweep("1.0", "1.5", 40, {{F::TotalSteps, "3000000"}});
-  const int threads = test::ThreadCount();
+  // The program's own threads: a click or a key may start one of Qt's at any time.
+  const int threads = test::OwnThreadCount();
   Key(Qt::Key_F5);
   WaitForColumns(1);
   ASSERT_TRUE(window_->IsComputing());
@@ -450,7 +451,7 @@ TEST_F(Bifurcation, BothWindowsAnswerDuringAComputation) {
   // Closing the window stops the computation and joins its threads.
   window_->close();
   EXPECT_FALSE(window_->IsComputing());
-  EXPECT_EQ(test::ThreadCount(), threads);
+  EXPECT_EQ(test::OwnThreadCount(), threads);
   EXPECT_TRUE(form_->isVisible());
 }
 
@@ -478,14 +479,15 @@ TEST_F(Bifurcation, ItKeepsAnsweringDuringAMainWindowRun) {
 
 TEST_F(Bifurcation, ClosingTheMainWindowDuringAComputationEndsTheProgramAndItsThreads) {
   SetSweep("1.0", "1.5", 40, {{F::TotalSteps, "3000000"}});
-  const int threads = test::ThreadCount();
+  // The program's own threads: a click or a key may start one of Qt's at any time.
+  const int threads = test::OwnThreadCount();
   Key(Qt::Key_F5);
   QTimer::singleShot(50, [&] { SendCloseRequest(form_->windowHandle()); });
   EXPECT_EQ(ExecWithWatchdog(), 0);
   // The program's end destroys the main window, and the bifurcation window with it.
   form_.reset();
   window_ = nullptr;
-  EXPECT_EQ(test::ThreadCount(), threads);
+  EXPECT_EQ(test::OwnThreadCount(), threads);
 }
 
 TEST_F(Bifurcation, TheRouteToChaosPresetHasTheReadmesSettings) {
