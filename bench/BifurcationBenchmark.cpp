@@ -17,13 +17,13 @@
 #include <vector>
 
 #include "RatioReporter.h"
-#include "batch/ThreadedSweep.h"
+#include "sweep/ThreadedSweep.h"
 #include "bifurcation/BifurcationWindow.h"
 #include "bifurcation/DiagramComputation.h"
 #include "bifurcation/SettingsPanel.h"
 #include "platform/runtime/Processors.h"
 #include "platform/window/ProgramStart.h"
-#include "sweep/SweepTool.h"
+#include "tools/sweep/SweepTool.h"
 
 namespace {
 

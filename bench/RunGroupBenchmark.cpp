@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "RatioReporter.h"
-#include "batch/SweepValues.h"
+#include "sweep/SweepValues.h"
 #include "platform/runtime/FloatEnvironment.h"
 #include "platform/runtime/X87Math.h"
 #include "sim/PendulumStepper.h"
 #include "sim/RunGroup.h"
-#include "sweep/SweepTool.h"
+#include "tools/sweep/SweepTool.h"
 
 namespace {
 

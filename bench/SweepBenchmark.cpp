@@ -8,7 +8,7 @@
 #include "RatioReporter.h"
 #include "platform/runtime/FloatEnvironment.h"
 #include "platform/runtime/Processors.h"
-#include "sweep/SweepTool.h"
+#include "tools/sweep/SweepTool.h"
 
 namespace {
 

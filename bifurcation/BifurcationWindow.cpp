@@ -25,7 +25,7 @@
 #include "DiagramComputation.h"
 #include "DiagramView.h"
 #include "SettingsPanel.h"
-#include "batch/SweepProgress.h"
+#include "sweep/SweepProgress.h"
 #include "platform/canvas/PngEncoding.h"
 #include "platform/runtime/NumberText.h"
 #include "platform/runtime/OutputFile.h"

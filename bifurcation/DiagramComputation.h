@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "DiagramResults.h"
-#include "batch/SweepEngine.h"
+#include "sweep/SweepEngine.h"
 
 namespace swaylab {
 

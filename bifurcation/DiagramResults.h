@@ -9,7 +9,7 @@
 
 #include "DiagramPoints.h"
 #include "DiagramSettings.h"
-#include "batch/SweepValues.h"
+#include "sweep/SweepValues.h"
 #include "platform/runtime/NumberText.h"
 #include "sim/RunMeasures.h"
 #include "sim/SectionRows.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/SweepValues.h"
+#include "sweep/SweepValues.h"
 #include "sim/RunParameters.h"
 
 namespace swaylab {

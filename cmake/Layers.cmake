@@ -1,17 +1,64 @@
-# The program's layers, each one folder and one library, with dependencies running one way:
-# the run-time layer, then the run, then the plot, then the canvas, then the tools and the
-# window. swaylab_layer() makes a folder's library, links the layers below it and fails the
-# configuration when one of the folder's files includes a header of a folder it may not use.
+# The program's layers, lowest first: each is one folder and its main library. A layer may use
+# only layers above it in this list, and links the libraries of those it uses, so that the
+# dependencies run one way: the run-time layer, the run, the sweep, the plot, the canvas and
+# the window toolkit, then the tools' command line, the tools and the windows.
+set(SWAYLAB_LAYERS
+  platform/runtime=swaylab_runtime
+  sim=swaylab_sim
+  sweep=swaylab_sweep
+  plot=swaylab_plot
+  platform/canvas=swaylab_canvas
+  platform/window=swaylab_window
+  cmdline=swaylab_cmdline
+  tools/section=swaylab_section_tool
+  tools/sweep=swaylab_sweep_tool
+  motion=swaylab_motion
+  bifurcation=swaylab_bifurcation
+  app=swaylab_form)
 
-# swaylab_layer(TARGET <library> [QT <Qt targets>...] USES <folders below>... )
-# Called from the folder's own CMakeLists.txt, with its sources listed in SOURCES.
+# The position of `folder` in the list (-1 when it is not a layer) and its library.
+function(swaylab_layer_of folder indexVar libraryVar)
+  set(index 0)
+  foreach(entry IN LISTS SWAYLAB_LAYERS)
+    string(REPLACE "=" ";" pair "${entry}")
+    list(GET pair 0 name)
+    list(GET pair 1 library)
+    if(name STREQUAL folder)
+      set(${indexVar} ${index} PARENT_SCOPE)
+      set(${libraryVar} ${library} PARENT_SCOPE)
+      return()
+    endif()
+    math(EXPR index "${index} + 1")
+  endforeach()
+  set(${indexVar} -1 PARENT_SCOPE)
+endfunction()
+
+# swaylab_layer(SOURCES <files>... [USES <layers below>...] [LINKS <other libraries>...])
+# Called from a layer's folder: makes its library, which links the libraries of the layers it
+# uses (and LINKS, such as Qt's), and fails the configuration when the folder is not in the
+# list, when it uses a layer that is not below it, or when one of its files includes a header
+# of a folder it does not use.
 function(swaylab_layer)
-  cmake_parse_arguments(LAYER "" "TARGET" "SOURCES;USES;LINKS" ${ARGN})
+  cmake_parse_arguments(LAYER "" "" "SOURCES;USES;LINKS" ${ARGN})
   file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+  swaylab_layer_of("${folder}" index library)
+  if(index EQUAL -1)
+    message(FATAL_ERROR "${folder} is not in SWAYLAB_LAYERS (cmake/Layers.cmake)")
+  endif()
+  set(links)
+  foreach(used IN LISTS LAYER_USES)
+    swaylab_layer_of("${used}" usedIndex usedLibrary)
+    if(usedIndex EQUAL -1 OR NOT usedIndex LESS index)
+      message(FATAL_ERROR "the layer ${folder} uses ${used}, which is not a layer below it "
+                          "in SWAYLAB_LAYERS (cmake/Layers.cmake)")
+    endif()
+    list(APPEND links ${usedLibrary})
+  endforeach()
   swaylab_check_includes("${folder}" "${LAYER_USES}")
-  add_library(${LAYER_TARGET} STATIC ${LAYER_SOURCES})
-  target_include_directories(${LAYER_TARGET} PUBLIC "${PROJECT_SOURCE_DIR}")
-  target_link_libraries(${LAYER_TARGET} PUBLIC ${LAYER_LINKS})
+  add_library(${library} STATIC ${LAYER_SOURCES})
+  target_include_directories(${library} PUBLIC "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${library} PUBLIC ${links} ${LAYER_LINKS})
+  set(SWAYLAB_LAYER_LIBRARY ${library} PARENT_SCOPE)
 endfunction()
 
 # Fails when a source or header of `folder` includes "other/folder/Header.h" for a folder that

@@ -36,8 +36,8 @@ for run in "${runs[@]}"; do
   for side in old new; do
     folder=$old
     [ "$side" = new ] && folder=$new
-    program="$folder/cli/swaylab-section"
-    [ "$tool" = sweep ] && program="$folder/sweep/swaylab-sweep"
+    program="$folder/tools/section/swaylab-section"
+    [ "$tool" = sweep ] && program="$folder/tools/sweep/swaylab-sweep"
     mkdir -p "$work/$side"
     rm -f "$work/$side"/*
     resolved=()

@@ -146,6 +146,6 @@ case "$command" in
     "$build/bench/swaylab_bench_bifurcation"
     "$build/bench/swaylab_bench_sweep"
     "$build/bench/swaylab_bench_group"
-    bash "$root/bench/sweep_mpi_speedup.sh" "$build/sweep/swaylab-sweep"
+    bash "$root/bench/sweep_mpi_speedup.sh" "$build/tools/sweep/swaylab-sweep"
     ;;
 esac

@@ -4,7 +4,7 @@
 # compute different runs: compare the output before and after every change to the run.
 #   scripts/run-table.sh [path/to/swaylab-section] > table.txt
 set -uo pipefail
-tool=${1:-"$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build/cli/swaylab-section"}
+tool=${1:-"$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build/tools/section/swaylab-section"}
 
 runs=(
   ""                                           # the default run

@@ -17,7 +17,7 @@
 #include "platform/canvas/DiagramAxes.h"
 #include "platform/canvas/PngEncoding.h"
 #include "plot/NiceTicks.h"
-#include "sweep/BifurcationPicture.h"
+#include "tools/sweep/BifurcationPicture.h"
 
 namespace swaylab {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "BifurcationFixture.h"
 #include "app/WindowDesign.h"
-#include "batch/SweepValues.h"
+#include "sweep/SweepValues.h"
 #include "platform/runtime/NumberText.h"
 
 namespace swaylab {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "batch/SweepValues.h"
+#include "sweep/SweepValues.h"
 #include "bifurcation/DiagramPoints.h"
 #include "bifurcation/DiagramResults.h"
 #include "bifurcation/DiagramSettings.h"

@@ -12,8 +12,8 @@
 
 #include "ToolRunner.h"
 #include "WorkingFolder.h"
-#include "cli/SectionTool.h"
-#include "sweep/SweepTool.h"
+#include "tools/section/SectionTool.h"
+#include "tools/sweep/SweepTool.h"
 
 namespace swaylab {
 namespace {

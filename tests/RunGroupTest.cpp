@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "RecordingObserver.h"
-#include "batch/SweepValues.h"
+#include "sweep/SweepValues.h"
 #include "platform/runtime/FloatEnvironment.h"
 #include "platform/runtime/FloatFaults.h"
 #include "sim/RunGroup.h"

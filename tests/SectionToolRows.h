@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/SectionTool.h"
+#include "tools/section/SectionTool.h"
 
 namespace swaylab::test {
 

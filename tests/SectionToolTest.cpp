@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "ToolRunner.h"
-#include "cli/SectionTool.h"
+#include "tools/section/SectionTool.h"
 #include "platform/runtime/NumberText.h"
 
 namespace swaylab {

@@ -9,7 +9,7 @@
 
 #include "ReferenceRun.h"
 #include "ToolRunner.h"
-#include "cli/SectionTool.h"
+#include "tools/section/SectionTool.h"
 #include "cmdline/ParameterOptions.h"
 #include "motion/MotionClock.h"
 #include "motion/MotionTrack.h"

@@ -1,4 +1,4 @@
-#include "batch/SweepProgress.h"
+#include "sweep/SweepProgress.h"
 
 #include <gtest/gtest.h>
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "ToolRunner.h"
-#include "cli/SectionTool.h"
+#include "tools/section/SectionTool.h"
 #include "platform/runtime/NumberText.h"
-#include "sweep/SweepTool.h"
+#include "tools/sweep/SweepTool.h"
 
 namespace swaylab {
 namespace {

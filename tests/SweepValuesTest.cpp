@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/SweepValues.h"
+#include "sweep/SweepValues.h"
 
 namespace swaylab {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ThreadCount.h"
-#include "batch/ThreadedSweep.h"
+#include "sweep/ThreadedSweep.h"
 
 namespace swaylab {
 namespace {

@@ -27,7 +27,7 @@ package="$build/swaylab_${version}_amd64.deb"
 mpi_package="$build/swaylab-mpi_${version}_amd64.deb"
 packages=("$package")
 # The MPI package is made where the build found OpenMPI (scripts/dev.sh installs it).
-[ -f "$build/sweep/swaylab-sweep-mpi.so" ] && packages+=("$mpi_package")
+[ -f "$build/tools/sweep/swaylab-sweep-mpi.so" ] && packages+=("$mpi_package")
 for deb in "${packages[@]}"; do [ -f "$deb" ] || { echo "no package $deb"; exit 1; }; done
 
 # A description as Debian's policy has it: a synopsis line, then the extended description,

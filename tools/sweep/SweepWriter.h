@@ -8,7 +8,7 @@
 #include "BifurcationPicture.h"
 #include "MeasuresFile.h"
 #include "SweepOptions.h"
-#include "batch/SweepValues.h"
+#include "sweep/SweepValues.h"
 #include "cmdline/ProgressLine.h"
 #include "cmdline/RowOutput.h"
 #include "sim/RunMetadata.h"

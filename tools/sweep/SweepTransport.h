@@ -6,7 +6,7 @@
 #include <stop_token>
 #include <string>
 
-#include "batch/SweepValues.h"
+#include "sweep/SweepValues.h"
 
 namespace swaylab {
 

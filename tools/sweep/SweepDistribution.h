@@ -8,8 +8,8 @@
 
 #include "SweepOptions.h"
 #include "SweepTransport.h"
-#include "batch/SweepEngine.h"
-#include "batch/ThreadedSweep.h"
+#include "sweep/SweepEngine.h"
+#include "sweep/ThreadedSweep.h"
 
 namespace swaylab {
 

@@ -12,7 +12,7 @@
 #include "SweepDistribution.h"
 #include "SweepOptions.h"
 #include "SweepWriter.h"
-#include "batch/SweepProgress.h"
+#include "sweep/SweepProgress.h"
 #include "cmdline/CommandLine.h"
 #include "cmdline/PictureOutput.h"
 #include "cmdline/ProgressLine.h"
