@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "RatioReporter.h"
-#include "sweep/ThreadedSweep.h"
 #include "bifurcation/BifurcationWindow.h"
 #include "bifurcation/DiagramComputation.h"
 #include "bifurcation/SettingsPanel.h"
 #include "platform/runtime/Processors.h"
 #include "platform/window/ProgramStart.h"
+#include "sweep/ThreadedSweep.h"
 #include "tools/sweep/SweepTool.h"
 
 namespace {

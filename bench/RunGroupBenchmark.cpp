@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "RatioReporter.h"
-#include "sweep/SweepValues.h"
 #include "platform/runtime/FloatEnvironment.h"
 #include "platform/runtime/X87Math.h"
 #include "sim/PendulumStepper.h"
 #include "sim/RunGroup.h"
+#include "sweep/SweepValues.h"
 #include "tools/sweep/SweepTool.h"
 
 namespace {

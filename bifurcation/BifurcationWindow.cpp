@@ -25,11 +25,11 @@
 #include "DiagramComputation.h"
 #include "DiagramView.h"
 #include "SettingsPanel.h"
-#include "sweep/SweepProgress.h"
 #include "platform/canvas/PngEncoding.h"
 #include "platform/runtime/NumberText.h"
 #include "platform/runtime/OutputFile.h"
 #include "platform/window/ErrorBox.h"
+#include "sweep/SweepProgress.h"
 
 namespace swaylab {
 namespace {

@@ -9,10 +9,10 @@
 
 #include "DiagramPoints.h"
 #include "DiagramSettings.h"
-#include "sweep/SweepValues.h"
 #include "platform/runtime/NumberText.h"
 #include "sim/RunMeasures.h"
 #include "sim/SectionRows.h"
+#include "sweep/SweepValues.h"
 
 namespace swaylab {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "sweep/SweepValues.h"
 #include "sim/RunParameters.h"
+#include "sweep/SweepValues.h"
 
 namespace swaylab {
 

@@ -12,8 +12,8 @@
 
 #include "BifurcationFixture.h"
 #include "app/WindowDesign.h"
-#include "sweep/SweepValues.h"
 #include "platform/runtime/NumberText.h"
+#include "sweep/SweepValues.h"
 
 namespace swaylab {
 namespace {

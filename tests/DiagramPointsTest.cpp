@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "sweep/SweepValues.h"
 #include "bifurcation/DiagramPoints.h"
 #include "bifurcation/DiagramResults.h"
 #include "bifurcation/DiagramSettings.h"
+#include "sweep/SweepValues.h"
 
 namespace swaylab {
 namespace {

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "RecordingObserver.h"
-#include "sweep/SweepValues.h"
 #include "platform/runtime/FloatEnvironment.h"
 #include "platform/runtime/FloatFaults.h"
 #include "sim/RunGroup.h"
 #include "sim/RunLoop.h"
+#include "sweep/SweepValues.h"
 
 namespace swaylab {
 namespace {

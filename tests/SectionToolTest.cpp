@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "ToolRunner.h"
-#include "tools/section/SectionTool.h"
 #include "platform/runtime/NumberText.h"
+#include "tools/section/SectionTool.h"
 
 namespace swaylab {
 namespace {

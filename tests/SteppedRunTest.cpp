@@ -9,13 +9,13 @@
 
 #include "ReferenceRun.h"
 #include "ToolRunner.h"
-#include "tools/section/SectionTool.h"
 #include "cmdline/ParameterOptions.h"
 #include "motion/MotionClock.h"
 #include "motion/MotionTrack.h"
 #include "motion/SteppedRun.h"
 #include "platform/runtime/FloatFaults.h"
 #include "sim/SectionRows.h"
+#include "tools/section/SectionTool.h"
 
 namespace swaylab {
 namespace {

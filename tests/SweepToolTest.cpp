@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "ToolRunner.h"
-#include "tools/section/SectionTool.h"
 #include "platform/runtime/NumberText.h"
+#include "tools/section/SectionTool.h"
 #include "tools/sweep/SweepTool.h"
 
 namespace swaylab {

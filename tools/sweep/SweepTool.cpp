@@ -12,7 +12,6 @@
 #include "SweepDistribution.h"
 #include "SweepOptions.h"
 #include "SweepWriter.h"
-#include "sweep/SweepProgress.h"
 #include "cmdline/CommandLine.h"
 #include "cmdline/PictureOutput.h"
 #include "cmdline/ProgressLine.h"
@@ -21,6 +20,7 @@
 #include "platform/runtime/ErrorBoxText.h"
 #include "platform/runtime/FloatFaults.h"
 #include "platform/runtime/Interruption.h"
+#include "sweep/SweepProgress.h"
 
 namespace swaylab {
 namespace {

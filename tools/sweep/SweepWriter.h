@@ -8,10 +8,10 @@
 #include "BifurcationPicture.h"
 #include "MeasuresFile.h"
 #include "SweepOptions.h"
-#include "sweep/SweepValues.h"
 #include "cmdline/ProgressLine.h"
 #include "cmdline/RowOutput.h"
 #include "sim/RunMetadata.h"
+#include "sweep/SweepValues.h"
 
 namespace swaylab {
 
