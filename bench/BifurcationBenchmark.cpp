@@ -35,7 +35,7 @@ swaylab::TDiagramSettings Settings() {
   swaylab::TDiagramSettings settings;
   settings.From = "1.0";
   settings.To = "1.5";
-  settings.Columns = 64;
+  settings.Count = 64;
   settings.Texts = swaylab::DefaultFieldTexts();
   settings.Texts[static_cast<std::size_t>(TParameterField::TotalSteps)] = "1000000";
   return settings;
@@ -68,7 +68,7 @@ void BM_WindowSweep(benchmark::State& state) {
 /// swaylab-sweep with the window's settings, its rows to /dev/null; with `--measures` to a
 /// temporary file (the window always computes them, for its strip) when the argument is 1.
 void BM_SweepTool(benchmark::State& state) {
-  std::vector<std::string> arguments = swaylab::SweepArguments(Settings());
+  std::vector<std::string> arguments = swaylab::DiagramArguments(Settings());
   arguments.insert(arguments.begin(), "swaylab-sweep");
   arguments.push_back("--threads");
   arguments.push_back(std::to_string(swaylab::UsableProcessorCount()));
@@ -91,7 +91,7 @@ void BM_SweepTool(benchmark::State& state) {
 
 /// The engine's values with their measures, results taken in order and dropped.
 void BM_EngineWithMeasures(benchmark::State& state) {
-  const swaylab::TDiagramValues values(Settings());
+  const swaylab::TCheckedSweep values(Settings());
   for (auto _ : state) {
     const auto engine = swaylab::StartDiagramEngine(values, false, swaylab::UsableProcessorCount());
     for (int k = 0; k < values.Count(); ++k) benchmark::DoNotOptimize(engine->Next());

@@ -171,7 +171,7 @@ void TBifurcationWindow::CreateActions() {
       make(QStyle::SP_FileLinkIcon, QStringLiteral("Copy swaylab-sweep command"),
            QStringLiteral("Copy the command that writes these rows in a terminal"), {}, [this] {
              QString command = QStringLiteral("swaylab-sweep");
-             for (const std::string& argument : SweepArguments(panel_->Settings()))
+             for (const std::string& argument : DiagramArguments(panel_->Settings()))
                command += ' ' + QString::fromStdString(argument);
              QGuiApplication::clipboard()->setText(command);
              statusBar()->showMessage(QStringLiteral("Copied: ") + command, 5000);
@@ -253,8 +253,7 @@ bool TBifurcationWindow::TakeFromMainWindow() {
     texts[static_cast<std::size_t>(info.Field)] = mainWindow_.FieldText(info.Field);
   panel_->SetFieldTexts(texts);
   try {
-    TDiagramSettings settings = panel_->Settings();
-    TDiagramValues values(settings);
+    CheckDiagramSettings(panel_->Settings());
   } catch (const ESettingError& error) {
     ShowSettingError(error);
     return false;
@@ -376,7 +375,8 @@ void TBifurcationWindow::PickColumn(int column, bool run) {
                                    : computed_->Texts[static_cast<std::size_t>(info.Field)];
     if (mainWindow_.FieldText(info.Field) == wanted) continue;
     mainWindow_.SetFieldText(info.Field, wanted);
-    if (info.Field != computed_->Varied) changed << QString::fromUtf8(SweepName(info.Field).data());
+    if (info.Field != computed_->Varied)
+      changed << QString::fromUtf8(ParameterName(info.Field).data());
   }
   const TDiagramTexts texts = DiagramTexts(*computed_);
   QString message = QStringLiteral("%1 = %2 put into the main window")
@@ -393,7 +393,7 @@ void TBifurcationWindow::ApplyRouteToChaos() {
   settings.Varied = F::ForceAmplitude;
   settings.From = WithDecimalSeparator("1.0");
   settings.To = WithDecimalSeparator("1.5");
-  settings.Columns = 800;
+  settings.Count = 800;
   settings.Texts = DefaultFieldTexts();
   const auto set = [&](F field, std::string_view text) {
     settings.Texts[static_cast<std::size_t>(field)] = WithDecimalSeparator(text);
@@ -453,9 +453,11 @@ void TBifurcationWindow::SaveRows() {
              if (computation != computation_.get())
                return std::string("the diagram was computed again meanwhile");
              return computation->WithResults([&](const TDiagramResults& results) {
-               if (results.WriteRowsCsv([&](const std::string& text) { return file.Write(text); }))
+               if (results.Sweep().WriteRowsCsv(
+                       [&](const std::string& text) { return file.Write(text); }))
                  return std::string();
-               return results.RowsError().empty() ? file.Error() : results.RowsError();
+               return results.Sweep().RowsError().empty() ? file.Error()
+                                                          : results.Sweep().RowsError();
              });
            });
 }
@@ -472,7 +474,7 @@ void TBifurcationWindow::SaveMeasures() {
              if (computation != computation_.get())
                return std::string("the diagram was computed again meanwhile");
              const std::string text = computation->WithResults(
-                 [](const TDiagramResults& results) { return results.MeasuresCsv(); });
+                 [](const TDiagramResults& results) { return results.Sweep().MeasuresCsv(); });
              return file.Write(text) ? std::string() : file.Error();
            });
 }

@@ -7,7 +7,7 @@
 
 namespace swaylab {
 
-std::unique_ptr<TThreadedSweep> StartDiagramEngine(const TDiagramValues& values, bool perCrossing,
+std::unique_ptr<TThreadedSweep> StartDiagramEngine(const TCheckedSweep& values, bool perCrossing,
                                                    int threads, TSweepProgress* progress) {
   // The sweep tool's engine at its width, so that the window computes as fast as the tool.
   return StartSweepEngine(static_cast<std::size_t>(values.Count()), threads, kDefaultGroupWidth,

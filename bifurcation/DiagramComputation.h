@@ -16,7 +16,7 @@ namespace swaylab {
 /// The one place that starts the engine running a diagram's values: every value's run with
 /// its measures, in lockstep groups on `threads` worker threads, results handed back in the
 /// order of the values. Each value adds its progress to `progress` when it is given.
-std::unique_ptr<TThreadedSweep> StartDiagramEngine(const TDiagramValues& values, bool perCrossing,
+std::unique_ptr<TThreadedSweep> StartDiagramEngine(const TCheckedSweep& values, bool perCrossing,
                                                    int threads, TSweepProgress* progress = nullptr);
 
 class TDiagramComputation {

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/runtime/NumberText.h"
+#include "sweep/SweepRecord.h"
 
 namespace swaylab {
 namespace {
@@ -191,28 +192,7 @@ TDiagramTexts DiagramTexts(const TDiagramSettings& settings) {
   texts.Up = settings.Vertical == TVertical::Theta ? QStringLiteral("θ (rad), reduced")
                                                    : QStringLiteral("ω (rad/s)");
   texts.Title = QStringLiteral("Bifurcation diagram of the driven, damped pendulum");
-  const auto name = [](TParameterField field) {
-    const std::string_view text = SweepName(field);
-    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
-  };
-  // As swaylab-sweep's caption: the fixed parameters that change the points, then the range.
-  QString caption;
-  for (const auto& info : kParameterFields) {
-    if (info.Field == settings.Varied || info.Field == TParameterField::PixelSize ||
-        info.Field == TParameterField::VerticalScale)
-      continue;
-    if (!caption.isEmpty()) caption += QStringLiteral(", ");
-    caption += name(info.Field) + ' ' +
-               QString::fromStdString(
-                   WithDecimalPoint(settings.Texts[static_cast<std::size_t>(info.Field)]));
-  }
-  caption +=
-      QStringLiteral("; %1 from %2 to %3 in %4 values")
-          .arg(name(settings.Varied), QString::fromStdString(WithDecimalPoint(settings.From)),
-               QString::fromStdString(WithDecimalPoint(settings.To)))
-          .arg(settings.Columns);
-  if (settings.PerCrossing) caption += QStringLiteral(", one point per crossing");
-  texts.Caption = caption;
+  texts.Caption = QString::fromStdString(SweepCaption(settings));
   return texts;
 }
 

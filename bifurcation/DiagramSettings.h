@@ -9,30 +9,25 @@
 #include <vector>
 
 #include "sim/RunParameters.h"
-#include "sweep/SweepValues.h"
+#include "sweep/SweepSpec.h"
 
 namespace swaylab {
 
-/// A parameter that the diagram may vary: a decimal field, named by the main window's label
-/// and by swaylab-sweep's option name.
+/// A parameter that the diagram may vary: a decimal field, named by the main window's label.
 struct TVariedParameter {
   TParameterField Field;
-  std::string_view Label;      // as the main window labels its field
-  std::string_view SweepName;  // swaylab-sweep's --vary NAME
+  std::string_view Label;  // as the main window labels its field
 };
 
 inline constexpr std::array<TVariedParameter, 7> kVariedParameters = {{
-    {TParameterField::ThetaStart, "starting value of theta", "theta0"},
-    {TParameterField::OmegaStart, "starting value of omega", "omega0"},
-    {TParameterField::DriveFrequency, "force frequency", "frequency"},
-    {TParameterField::SectionPosition, "position within T: <0, 6.28>", "position"},
-    {TParameterField::QualityFactor, "quality factor (1/dumping)", "quality"},
-    {TParameterField::ForceAmplitude, "force amplitude", "amplitude"},
-    {TParameterField::VerticalScale, "vertical axis scale", "scale"},
+    {TParameterField::ThetaStart, "starting value of theta"},
+    {TParameterField::OmegaStart, "starting value of omega"},
+    {TParameterField::DriveFrequency, "force frequency"},
+    {TParameterField::SectionPosition, "position within T: <0, 6.28>"},
+    {TParameterField::QualityFactor, "quality factor (1/dumping)"},
+    {TParameterField::ForceAmplitude, "force amplitude"},
+    {TParameterField::VerticalScale, "vertical axis scale"},
 }};
-
-/// swaylab-sweep's name of a field's option ("amplitude").
-std::string_view SweepName(TParameterField field);
 
 /// The varied parameter of a field, or nullptr for an integer field.
 const TVariedParameter* FindVariedParameter(TParameterField field);
@@ -46,13 +41,9 @@ struct TVerticalRange {
   bool operator==(const TVerticalRange&) const = default;
 };
 
-struct TDiagramSettings {
-  TParameterField Varied = TParameterField::ForceAmplitude;
-  std::string From, To;  // decimal texts, converted as a field converts them
-  int Columns = 400;     // the number of values
-  TFieldTexts Texts;     // every field's text; the varied field's is not used
+/// A sweep, and how its diagram is drawn.
+struct TDiagramSettings : TSweepSpec {
   TVertical Vertical = TVertical::Omega;
-  bool PerCrossing = false;
   std::optional<TVerticalRange> VerticalRange;
 };
 
@@ -74,30 +65,14 @@ class ESettingError : public ERuntimeError {
   TParameterField field_;
 };
 
-/// The values of a diagram and the texts of each value's run.
-class TDiagramValues {
- public:
-  /// Checks the settings as swaylab-sweep checks its arguments: the range's bounds (From, then
-  /// To), then the fixed fields in the order a run reads them, with the first value in the
-  /// varied field. Throws ESettingError with the message the main window gives for that text.
-  explicit TDiagramValues(const TDiagramSettings& settings);
+/// The settings' sweep, checked as swaylab-sweep checks its arguments: the range's bounds
+/// (From, then To), then the fixed fields in the order a run reads them, with the first value
+/// in the varied field. Throws ESettingError with the message the main window gives for that
+/// text.
+TCheckedSweep CheckDiagramSettings(const TDiagramSettings& settings);
 
-  int Count() const { return range_.Count(); }
-  /// The k-th value's text, as swaylab-sweep forms it.
-  std::string Text(int k) const { return range_.Text(k); }
-  /// The ten texts of the k-th value's run.
-  TFieldTexts Texts(int k) const;
-  double From() const { return range_.From(); }
-  double To() const { return range_.To(); }
-
- private:
-  TFieldTexts texts_;
-  TParameterField varied_;
-  TSweepRange range_;
-};
-
-/// The arguments of swaylab-sweep (without the program's name) that make the same rows, every
-/// text with ".".
-std::vector<std::string> SweepArguments(const TDiagramSettings& settings);
+/// The arguments of swaylab-sweep (without the program's name) that make the same rows and the
+/// same diagram, every text with ".".
+std::vector<std::string> DiagramArguments(const TDiagramSettings& settings);
 
 }  // namespace swaylab

@@ -133,7 +133,7 @@ TDiagramSettings TSettingsPanel::Settings() const {
   settings.Varied = static_cast<TParameterField>(varied_->currentData().toInt());
   settings.From = from_->text().toStdString();
   settings.To = to_->text().toStdString();
-  settings.Columns = columns_->value();
+  settings.Count = columns_->value();
   for (const auto& info : kParameterFields)
     settings.Texts[static_cast<std::size_t>(info.Field)] =
         FieldEdit(info.Field)->text().toStdString();
@@ -145,7 +145,7 @@ TDiagramSettings TSettingsPanel::Settings() const {
 void TSettingsPanel::SetSettings(const TDiagramSettings& settings) {
   varied_->setCurrentIndex(varied_->findData(static_cast<int>(settings.Varied)));
   SetRange(settings.From, settings.To);
-  columns_->setValue(settings.Columns);
+  columns_->setValue(settings.Count);
   SetFieldTexts(settings.Texts);
   vertical_->setCurrentIndex(settings.Vertical == TVertical::Theta ? 1 : 0);
   perCrossing_->setChecked(settings.PerCrossing);

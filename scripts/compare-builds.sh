@@ -27,6 +27,14 @@ runs=(
   "sweep --vary amplitude --from 1.3 --to 1.5 --count 12 --steps 300000 --per-crossing --section phase --threads 3 --width 16"
   "sweep --vary amplitude --from 1.3 --to 1.5 --count 12 --steps 300000 --threads 1 --width 1 --png P"
   "sweep --vary steps --from 0 --to 200000 --count 5 --skip 0 --measures M"
+  "section --amplitude 1,5 --steps 100000 --per-crossing --section phase --metadata D"
+  "sweep --vary amplitude --from 1 --to 1.5 --count 3 --steps 100000 --per-crossing --metadata D"
+  "sweep --vary amplitude --from 1x --to 2 --count 3"
+  "sweep --vary amplitude --from 1 --to 2y --count 3"
+  "sweep --vary amplitude --from -1E308 --to 1E308 --count 3"
+  "sweep --vary amplitude --from 1 --to 2 --count 3 --quality q"
+  "sweep --vary amplitude --from 1 --to 2 --count 3 --amplitude 1"
+  "sweep --vary skip --from 1.5 --to 2000.5 --count 3 --steps 100000 --metadata D"
 )
 differ=0
 for run in "${runs[@]}"; do
@@ -42,7 +50,12 @@ for run in "${runs[@]}"; do
     rm -f "$work/$side"/*
     resolved=()
     for arg in "${args[@]}"; do
-      case $arg in M) resolved+=("$work/$side/m.csv") ;; P) resolved+=("$work/$side/p.png") ;; *) resolved+=("$arg") ;; esac
+      case $arg in
+        M) resolved+=("$work/$side/m.csv") ;;
+        P) resolved+=("$work/$side/p.png") ;;
+        D) resolved+=("$work/$side/d.json") ;;
+        *) resolved+=("$arg") ;;
+      esac
     done
     status=0
     LC_ALL=C "$program" "${resolved[@]}" >"$work/$side/rows.csv" 2>"$work/$side/err.txt" || status=$?
@@ -50,7 +63,7 @@ for run in "${runs[@]}"; do
     # The progress line and the output paths are not the run's.
     sed -i -e 's/^.*\r//' -e "s|$work/$side/||g" "$work/$side/err.txt"
   done
-  for file in rows.csv err.txt status m.csv p.png; do
+  for file in rows.csv err.txt status m.csv p.png d.json; do
     if [ -e "$work/old/$file" ] || [ -e "$work/new/$file" ]; then
       cmp -s "$work/old/$file" "$work/new/$file" || { echo "differs in $file: $run"; differ=$((differ + 1)); }
     fi

@@ -53,10 +53,17 @@ struct TParameterFieldInfo {
   TParameterField Field;
   std::string_view DefaultText;  // written with '.', the program's own notation
   bool IsInteger;
+  std::string_view Name;  // the tools' name of the parameter: "--NAME", "--vary NAME"
 };
 
-/// The fields in reading order, with their default texts.
+/// The fields in reading order, with their default texts and names.
 extern const std::array<TParameterFieldInfo, kParameterFieldCount> kParameterFields;
+
+/// A field's entry in kParameterFields.
+const TParameterFieldInfo& FieldInfo(TParameterField field);
+
+/// The tools' name of a field's parameter ("amplitude").
+inline std::string_view ParameterName(TParameterField field) { return FieldInfo(field).Name; }
 
 /// A field's default text, written with the current decimal separator so that it converts.
 std::string DefaultFieldText(TParameterField field);

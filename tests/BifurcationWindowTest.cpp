@@ -186,7 +186,7 @@ TEST_P(BifurcationBits, SavedRowsAndMeasuresAreSwaylabSweepsBytes) {
   const TDiagramSettings settings = Panel().Settings();
   const QByteArray rows =
       SaveWithKey(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, "rows.csv");
-  const QByteArray sweep = test::SweepOutput(SweepArguments(settings));
+  const QByteArray sweep = test::SweepOutput(DiagramArguments(settings));
   ASSERT_GT(sweep.size(), 60);
   EXPECT_EQ(rows.size(), sweep.size());
   EXPECT_TRUE(rows == sweep) << "the rows differ from swaylab-sweep's";
@@ -196,7 +196,7 @@ TEST_P(BifurcationBits, SavedRowsAndMeasuresAreSwaylabSweepsBytes) {
       SaveWithKey(Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier, "measures.csv");
   std::string expected = "value," + MeasuresCsvHeader();
   const std::vector<std::string> values =
-      SweepValueTexts(settings.From, settings.To, settings.Columns, false);
+      SweepValueTexts(settings.From, settings.To, settings.Count, false);
   for (const std::string& value : values) {
     TFieldTexts texts = settings.Texts;
     texts[static_cast<std::size_t>(settings.Varied)] = value;
@@ -287,7 +287,7 @@ TEST_F(Bifurcation, StopKeepsTheColumnsDoneAndEndsEveryThread) {
   // The rows saved are swaylab-sweep's rows of the values done, in order.
   const QByteArray rows =
       SaveWithKey(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, "stopped.csv");
-  const QByteArray sweep = test::SweepOutput(SweepArguments(Panel().Settings()));
+  const QByteArray sweep = test::SweepOutput(DiagramArguments(Panel().Settings()));
   const QList<QByteArray> sweepLines = sweep.split('\n');
   const std::string after = WithDecimalPoint(SweepValueTexts("1.0", "1.5", 64, false)[done]) + ",";
   int kept = 0;
@@ -496,7 +496,7 @@ TEST_F(Bifurcation, TheRouteToChaosPresetHasTheReadmesSettings) {
     if (action->text() == "Route to chaos (amplitude 1.0 – 1.5)") preset = action;
   ASSERT_NE(preset, nullptr);
   preset->trigger();
-  EXPECT_EQ(SweepArguments(Panel().Settings()),
+  EXPECT_EQ(DiagramArguments(Panel().Settings()),
             (std::vector<std::string>{
                 "--vary",      "amplitude", "--from",        "1.0",        "--to",      "1.5",
                 "--count",     "800",       "--theta0",      "-1.5707963", "--omega0",  "0",

@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <vector>
 
 #include "bifurcation/DiagramPoints.h"
-#include "bifurcation/DiagramResults.h"
-#include "bifurcation/DiagramSettings.h"
 #include "sweep/SweepValues.h"
 
 namespace swaylab {
@@ -87,36 +84,6 @@ TEST(DiagramPoints, NonFiniteHeightsWidenNothingAndAreOutside) {
   Add(points, {NAN, INFINITY, 1});
   EXPECT_EQ(points.Widenings(), 0);
   EXPECT_EQ(points.Columns()[0].Outside, 2u);
-}
-
-/// A diagram's results with the rows store made to spill at once into a folder that does not
-/// exist: saving its rows is an error, never a file with rows missing.
-TEST(DiagramResults, RowsThatCannotBeKeptMakeSavingThemAnError) {
-  const char* previous = std::getenv("TMPDIR");
-  const std::string kept = previous != nullptr ? previous : "";
-  setenv("TMPDIR", "/nonexistent-folder", 1);
-  TDiagramSettings settings;
-  settings.From = "1.1";
-  settings.To = "1.2";
-  settings.Columns = 2;
-  settings.Texts = DefaultFieldTexts();
-  settings.Texts[static_cast<std::size_t>(TParameterField::TotalSteps)] = "100000";
-  TDiagramResults results(settings, 256, 10);
-  TDiagramValues values(settings);
-  for (int k = 0; k < 2; ++k) results.Add(RunValue(values.Texts(k), {.Measure = true}));
-  if (previous != nullptr)
-    setenv("TMPDIR", kept.c_str(), 1);
-  else
-    unsetenv("TMPDIR");
-  EXPECT_EQ(results.RowsError(),
-            "the rows could not be kept: cannot make a temporary file in '/nonexistent-folder': "
-            "No such file or directory");
-  bool wrote = false;
-  EXPECT_FALSE(results.WriteRowsCsv([&](const std::string&) { return wrote = true; }));
-  EXPECT_FALSE(wrote);
-  // The points and measures are whole all the same.
-  EXPECT_EQ(results.Done(), 2);
-  EXPECT_GT(results.Points().Columns()[1].Points, 0u);
 }
 
 }  // namespace

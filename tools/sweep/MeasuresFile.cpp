@@ -1,9 +1,7 @@
 #include "MeasuresFile.h"
 
-#include <cmath>
-
-#include "SweepWriter.h"
 #include "cmdline/CommandLine.h"
+#include "sweep/SweepCsv.h"
 
 namespace swaylab {
 
@@ -14,15 +12,13 @@ bool TMeasuresFile::Open(std::FILE* err) {
     return false;
   }
   opened_ = true;
-  buffer_ = "value," + MeasuresCsvHeader();
+  buffer_ = SweepMeasuresHeader();
   return true;
 }
 
 void TMeasuresFile::Add(const std::string& valueText, const std::optional<TRunMeasures>& measures) {
   if (!opened_ || failed_) return;
-  buffer_ += WithPoint(valueText);
-  buffer_ += ',';
-  AppendMeasuresRow(buffer_, measures ? *measures : NoMeasures());
+  AppendSweepMeasuresRow(buffer_, valueText, measures);
   if (buffer_.size() >= (1 << 16)) WriteBuffer();
 }
 

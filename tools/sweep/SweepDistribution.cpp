@@ -4,25 +4,19 @@
 
 namespace swaylab {
 
-TSweepDistribution::TSweepDistribution(const TSweepOptions& options, const TSweepRange& range,
+TSweepDistribution::TSweepDistribution(const TSweepOptions& options, const TCheckedSweep& sweep,
                                        TSweepTransport& transport)
-    : options_(options), range_(range), transport_(transport) {
+    : options_(options), sweep_(sweep), transport_(transport) {
   const int rank = transport.Rank(), size = transport.Size();
   mine_ =
       options.Count > rank ? static_cast<std::size_t>((options.Count - rank - 1) / size + 1) : 0;
   pool_ = StartSweepEngine(
-      mine_, options.Threads, options.Width, [this](std::size_t i) { return Texts(ValueOf(i)); },
-      ValueOptions());
+      mine_, options.Threads, options.Width,
+      [this](std::size_t i) { return sweep_.Texts(ValueOf(i)); }, ValueOptions());
 }
 
 int TSweepDistribution::ValueOf(std::size_t i) const {
   return transport_.Rank() + static_cast<int>(i) * transport_.Size();
-}
-
-TFieldTexts TSweepDistribution::Texts(int k) const {
-  TFieldTexts texts = options_.BaseTexts;
-  texts[static_cast<std::size_t>(options_.Varied->Field)] = range_.Text(k);
-  return texts;
 }
 
 TValueOptions TSweepDistribution::ValueOptions() {

@@ -9,6 +9,7 @@
 #include "SweepOptions.h"
 #include "SweepTransport.h"
 #include "sweep/SweepEngine.h"
+#include "sweep/SweepSpec.h"
 #include "sweep/ThreadedSweep.h"
 
 namespace swaylab {
@@ -18,7 +19,7 @@ namespace swaylab {
 /// transport; every other rank sends its results to rank 0.
 class TSweepDistribution {
  public:
-  TSweepDistribution(const TSweepOptions& options, const TSweepRange& range,
+  TSweepDistribution(const TSweepOptions& options, const TCheckedSweep& sweep,
                      TSweepTransport& transport);
 
   /// Rank 0: the result of value k, for k = 0, 1, ... in turn; nothing when interrupted (a value
@@ -35,14 +36,12 @@ class TSweepDistribution {
   void RequestStop() { pool_->RequestStop(); }
 
  private:
-  /// The texts of value k: the fixed parameters' and the varied one's.
-  TFieldTexts Texts(int k) const;
   TValueOptions ValueOptions();
   /// This rank's i-th value.
   int ValueOf(std::size_t i) const;
 
   const TSweepOptions& options_;
-  const TSweepRange& range_;
+  const TCheckedSweep& sweep_;
   TSweepTransport& transport_;
   std::size_t mine_ = 0;
   TSweepProgress progress_;

@@ -130,4 +130,14 @@ std::optional<std::string> ParseSweepOptions(int argc, const char* const* argv, 
   return std::nullopt;
 }
 
+TSweepSpec SweepSpecOf(const TSweepOptions& o) {
+  return {.Varied = o.Varied->Field,
+          .From = o.From,
+          .To = o.To,
+          .Count = o.Count,
+          .Texts = o.BaseTexts,
+          .PerCrossing = o.PerCrossing,
+          .Section = o.Section};
+}
+
 }  // namespace swaylab

@@ -7,6 +7,8 @@
 #include "cmdline/CommandLine.h"
 #include "cmdline/ParameterOptions.h"
 #include "sim/RunGroup.h"
+#include "sweep/SweepRecord.h"
+#include "sweep/SweepSpec.h"
 
 namespace swaylab {
 
@@ -28,13 +30,14 @@ struct TSweepOptions {
   bool Help = false;
 };
 
-inline constexpr std::string_view kSweepToolName = "swaylab-sweep";
-
 /// The most threads one process runs: more only costs time to start them.
 inline constexpr int kMostThreads = 1024;
 
 /// The usage of swaylab-sweep.
 const TToolDescription& SweepToolDescription();
+
+/// The sweep that the options describe.
+TSweepSpec SweepSpecOf(const TSweepOptions& options);
 
 /// Parses and checks the arguments; the message of the first problem (bad usage).
 std::optional<std::string> ParseSweepOptions(int argc, const char* const* argv,

@@ -68,7 +68,7 @@ int RunSweepTool(int argc, const char* const* argv, std::FILE* out, std::FILE* e
   }
   TSweepOptions options;
   std::optional<TRowOutput> rowOutput;
-  std::optional<TSweepRange> range;
+  std::optional<TCheckedSweep> sweep;
   bool withUsage = false;  // the refusal is a usage error: the usage follows it
   // Every process checks its arguments and paths before any value runs, so that none runs
   // values only to throw them away; the first process also opens the rows' file.
@@ -89,22 +89,15 @@ int RunSweepTool(int argc, const char* const* argv, std::FILE* out, std::FILE* e
     if (const auto problem = rowOutput->SideOutputsProblem(
             options.MeasuresPath, options.MetadataPath, options.PicturePath))
       return refuse(*problem);
-    try {
-      range.emplace(options.From, options.To, options.Count,
-                    kParameterFields[static_cast<std::size_t>(options.Varied->Field)].IsInteger);
-    } catch (const ERuntimeError& error) {
-      withUsage = true;
-      return refuse(ErrorBoxText(error.what()));
-    }
     // A fixed parameter that does not convert would fail every value alike: one error, before
     // any value runs.
     try {
-      TFieldTexts first = options.BaseTexts;
-      first[static_cast<std::size_t>(options.Varied->Field)] = range->Text(0);
-      ReadRunParameters(first);
+      sweep.emplace(SweepSpecOf(options));
+    } catch (const ESweepBoundError& error) {
+      withUsage = true;
+      return refuse(ErrorBoxText(error.what()));
     } catch (const EFieldError& error) {
-      if (error.Field() != options.Varied->Field)
-        return refuse(ErrorBoxText(FieldErrorText(error, options.BaseTexts, options.GivenTexts)));
+      return refuse(ErrorBoxText(FieldErrorText(error, options.BaseTexts, options.GivenTexts)));
     }
     if (writer)
       if (const auto problem = rowOutput->OpenProblem()) return refuse(*problem, kExitFailed);
@@ -128,7 +121,7 @@ int RunSweepTool(int argc, const char* const* argv, std::FILE* out, std::FILE* e
   TRowOutput& rowsOut = *rowOutput;
 
   const std::stop_token interrupt = InterruptionToken();
-  TSweepDistribution distribution(options, *range, transport);
+  TSweepDistribution distribution(options, *sweep, transport);
   // SIGINT or SIGTERM: the values running stop, and no new one starts.
   const std::stop_callback stopValues(interrupt, [&distribution] { distribution.RequestStop(); });
   if (!writer) {
@@ -145,8 +138,9 @@ int RunSweepTool(int argc, const char* const* argv, std::FILE* out, std::FILE* e
   if (options.PicturePath) {
     pictureFile.emplace(kSweepToolName, *options.PicturePath);
     if (!pictureFile->Open(err)) status = kExitFailed;
-    picture.emplace(std::string(options.Varied->Name.substr(2)), range->From(), range->To(),
-                    options.PlotTheta, SweepCaption(options), options.MeasuresPath.has_value());
+    picture.emplace(std::string(ParameterName(sweep->Spec().Varied)), sweep->From(), sweep->To(),
+                    options.PlotTheta, SweepCaption(sweep->Spec()),
+                    options.MeasuresPath.has_value());
   }
   // The measures' file: one that cannot be written is told at once; the rows still come.
   std::optional<TMeasuresFile> measures;
@@ -175,7 +169,7 @@ int RunSweepTool(int argc, const char* const* argv, std::FILE* out, std::FILE* e
     std::optional<TValueResult> result = distribution.Next(k, interrupt, whileWaiting);
     // Interrupted: the values done stay, written in order; the rest are dropped.
     if (!result) break;
-    if (!rows.WriteValue(range->Text(k), *result)) status = kExitFailed;
+    if (!rows.WriteValue(sweep->Text(k), *result)) status = kExitFailed;
     // Rows that cannot be written: the remaining values are not worth running.
     rowsOut.Flush();
     if (rowsOut.Failed()) break;
@@ -203,7 +197,7 @@ int RunSweepTool(int argc, const char* const* argv, std::FILE* out, std::FILE* e
   }
   if (measures && !measures->Finish(err)) status = kExitFailed;
   if (options.MetadataPath &&
-      !WriteMetadataFile(*options.MetadataPath, SweepRecord(options), err, kSweepToolName))
+      !WriteMetadataFile(*options.MetadataPath, SweepRecord(sweep->Spec()), err, kSweepToolName))
     status = kExitFailed;
   const bool rowsKept = rowsOut.Finish(err);
   if (!rowsKept)

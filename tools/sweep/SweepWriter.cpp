@@ -3,60 +3,10 @@
 #include "platform/runtime/ErrorBoxText.h"
 #include "platform/runtime/FloatFaults.h"
 #include "platform/runtime/NumberText.h"
-#include "platform/runtime/ProgramVersion.h"
 #include "sim/SectionRows.h"
+#include "sweep/SweepCsv.h"
 
 namespace swaylab {
-
-std::string WithPoint(std::string text) {
-  for (char& c : text)
-    if (c == DecimalSeparator()) c = '.';
-  return text;
-}
-
-std::string SweepCaption(const TSweepOptions& o) {
-  std::string caption;
-  for (const auto& option : kParameterOptions) {
-    if (&option == o.Varied || option.Field == TParameterField::PixelSize ||
-        option.Field == TParameterField::VerticalScale)
-      continue;
-    if (!caption.empty()) caption += ", ";
-    caption += std::string(option.Name.substr(2)) + " " +
-               WithPoint(o.BaseTexts[static_cast<std::size_t>(option.Field)]);
-  }
-  caption += "; " + std::string(o.Varied->Name.substr(2)) + " from " + WithPoint(o.From) + " to " +
-             WithPoint(o.To) + " in " + std::to_string(o.Count) + " values";
-  if (o.PerCrossing) caption += ", one point per crossing";
-  return caption;
-}
-
-TRunMetadata SweepRecord(const TSweepOptions& o) {
-  const std::string name(kSweepToolName);
-  const std::string varied(o.Varied->Name.substr(2));
-  TRunMetadata record{name, ProgramVersion(), {}, {}, {name}};
-  record.Command.insert(record.Command.end(),
-                        {"--vary", varied, "--from", WithPoint(o.From), "--to", WithPoint(o.To),
-                         "--count", std::to_string(o.Count)});
-  for (const auto& option : kParameterOptions) {
-    const std::size_t field = static_cast<std::size_t>(option.Field);
-    if (&option == o.Varied) {
-      record.Texts[field] = WithPoint(o.From) + " to " + WithPoint(o.To);
-      continue;
-    }
-    record.Texts[field] = WithPoint(o.BaseTexts[field]);
-    record.Command.insert(record.Command.end(), {std::string(option.Name), record.Texts[field]});
-  }
-  const bool phase = o.Section == TSectionKind::Phase;
-  record.Options = {{"vary", varied},
-                    {"from", WithPoint(o.From)},
-                    {"to", WithPoint(o.To)},
-                    {"count", std::to_string(o.Count)},
-                    {"per-crossing", o.PerCrossing ? "true" : "false"},
-                    {"section", phase ? "phase" : "cosine"}};
-  if (o.PerCrossing) record.Command.push_back("--per-crossing");
-  if (phase) record.Command.insert(record.Command.end(), {"--section", "phase"});
-  return record;
-}
 
 TSweepWriter::TSweepWriter(const TSweepOptions& options, TRowOutput& out, std::FILE* err,
                            TProgressLine& progress, TBifurcationPicture* picture,
@@ -68,10 +18,10 @@ TSweepWriter::TSweepWriter(const TSweepOptions& options, TRowOutput& out, std::F
       picture_(picture),
       measures_(measures) {}
 
-void TSweepWriter::WriteHeader() { out_.Write("value," + SectionCsvHeader()); }
+void TSweepWriter::WriteHeader() { out_.Write(SweepRowsHeader()); }
 
 bool TSweepWriter::WriteValue(const std::string& valueText, const TValueResult& result) {
-  const std::string value = WithPoint(valueText);
+  const std::string valueCell = SweepValueCell(valueText);
   // The value as the run read it: its text converted back.
   double parameter = 0;
   if (picture_ != nullptr) {
@@ -86,8 +36,7 @@ bool TSweepWriter::WriteValue(const std::string& valueText, const TValueResult& 
   }
   text_.clear();
   const bool kept = result.Rows.ForEachRow([&](const TSectionStep& step) {
-    text_ += value;
-    text_ += ',';
+    text_ += valueCell;
     AppendSectionRow(text_, step);
     if (text_.size() >= (1 << 16)) {
       out_.Write(text_);

@@ -37,13 +37,4 @@ class TSweepWriter {
   std::string text_;
 };
 
-/// The fixed parameters and the range, for the diagram's caption.
-std::string SweepCaption(const TSweepOptions& options);
-
-/// How the sweep's rows were made, and the command that makes them again in any locale.
-TRunMetadata SweepRecord(const TSweepOptions& options);
-
-/// The text with "." as its decimal point, as the CSV writes every number.
-std::string WithPoint(std::string text);
-
 }  // namespace swaylab

@@ -1,0 +1,61 @@
+/// \brief What a sweep is: one parameter varied over a range in equal steps, the other fields'
+/// texts and how each value runs; checked once before any value runs.
+#pragma once
+
+#include <string>
+
+#include "SweepValues.h"
+#include "sim/PhaseSection.h"
+#include "sim/RunParameters.h"
+
+namespace swaylab {
+
+struct TSweepSpec {
+  TParameterField Varied = TParameterField::ForceAmplitude;
+  std::string From, To;  // decimal texts, converted as a field converts them
+  int Count = 400;       // the number of values
+  TFieldTexts Texts;     // every field's text; the varied field's is not used
+  bool PerCrossing = false;
+  TSectionKind Section = TSectionKind::Cosine;
+};
+
+/// The setting of a range that does not convert: a bound, or the step between the values.
+enum class TSweepBound { From, To, Step };
+
+/// A range that cannot be formed: the bound whose text does not convert (the conversion's own
+/// message), or a step between values that is not finite.
+class ESweepBoundError : public ERuntimeError {
+ public:
+  ESweepBoundError(TSweepBound bound, const std::string& message)
+      : ERuntimeError(message), bound_(bound) {}
+  TSweepBound Bound() const { return bound_; }
+
+ private:
+  TSweepBound bound_;
+};
+
+/// A sweep whose settings convert: its values and the texts of each value's run. Taking the
+/// values one by one needs no memory per value.
+class TCheckedSweep {
+ public:
+  /// Checks the range (From, then To, then the step), then the fixed fields in the order a run
+  /// reads them, with the first value in the varied field. Throws ESweepBoundError for the
+  /// range and EFieldError for a fixed field: it would fail every value alike.
+  explicit TCheckedSweep(const TSweepSpec& spec);
+
+  const TSweepSpec& Spec() const { return spec_; }
+  const TSweepRange& Range() const { return range_; }
+  int Count() const { return range_.Count(); }
+  /// The k-th value's text.
+  std::string Text(int k) const { return range_.Text(k); }
+  /// The ten texts of the k-th value's run.
+  TFieldTexts Texts(int k) const;
+  double From() const { return range_.From(); }
+  double To() const { return range_.To(); }
+
+ private:
+  TSweepSpec spec_;
+  TSweepRange range_;
+};
+
+}  // namespace swaylab
