@@ -2,13 +2,11 @@
 
 #include <cstdio>
 
+#include "platform/runtime/NumberText.h"
+#include "platform/runtime/ProgramVersion.h"
+
 namespace swaylab {
 namespace {
-
-/// The names of the fields in the record: the tools' option names.
-constexpr const char* kFieldNames[kParameterFieldCount] = {
-    "theta0",    "omega0", "frequency", "position", "quality",
-    "amplitude", "steps",  "skip",      "pixel",    "scale"};
 
 std::string JsonString(const std::string& text) {
   std::string quoted = "\"";
@@ -51,9 +49,10 @@ std::string ShellCommand(const std::vector<std::string>& words) {
 std::string RunMetadataJson(const TRunMetadata& metadata) {
   std::string json = "{\n  \"program\": " + JsonString(metadata.Program) +
                      ",\n  \"version\": " + JsonString(metadata.Version) + ",\n  \"fields\": {";
-  for (int i = 0; i < kParameterFieldCount; ++i) {
-    json += i == 0 ? "\n" : ",\n";
-    json += "    " + JsonString(kFieldNames[i]) + ": " + JsonString(metadata.Texts[i]);
+  for (const auto& info : kParameterFields) {
+    json += info.Field == TParameterField{} ? "\n" : ",\n";
+    json += "    " + JsonString(std::string(info.Name)) + ": " +
+            JsonString(metadata.Texts[static_cast<std::size_t>(info.Field)]);
   }
   json += "\n  },\n  \"options\": {";
   for (std::size_t i = 0; i < metadata.Options.size(); ++i) {
@@ -64,6 +63,22 @@ std::string RunMetadataJson(const TRunMetadata& metadata) {
   json += metadata.Options.empty() ? "},\n" : "\n  },\n";
   json += "  \"command\": " + JsonString(ShellCommand(metadata.Command)) + "\n}\n";
   return json;
+}
+
+TRunMetadata SectionRecord(std::string program, const TFieldTexts& texts, bool perCrossing,
+                           TSectionKind section) {
+  TRunMetadata record{std::move(program), ProgramVersion(), {}, {}, {"swaylab-section"}};
+  for (const auto& info : kParameterFields) {
+    const std::string text = WithDecimalPoint(texts[static_cast<std::size_t>(info.Field)]);
+    record.Texts[static_cast<std::size_t>(info.Field)] = text;
+    record.Command.insert(record.Command.end(), {"--" + std::string(info.Name), text});
+  }
+  const bool phase = section == TSectionKind::Phase;
+  record.Options = {{"per-crossing", perCrossing ? "true" : "false"},
+                    {"section", phase ? "phase" : "cosine"}};
+  if (perCrossing) record.Command.push_back("--per-crossing");
+  if (phase) record.Command.insert(record.Command.end(), {"--section", "phase"});
+  return record;
 }
 
 }  // namespace swaylab

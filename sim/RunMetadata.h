@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "PhaseSection.h"
 #include "RunParameters.h"
 
 namespace swaylab {
@@ -22,6 +23,11 @@ struct TRunMetadata {
 
 /// The record as JSON, keys in a fixed order, one per line.
 std::string RunMetadataJson(const TRunMetadata& metadata);
+
+/// The record of one run's rows, made by `program`: the field texts with ".", the options, and
+/// the swaylab-section command that makes the same rows.
+TRunMetadata SectionRecord(std::string program, const TFieldTexts& texts, bool perCrossing,
+                           TSectionKind section);
 
 /// A command line's words joined for a POSIX shell: each word quoted where it needs it.
 std::string ShellCommand(const std::vector<std::string>& words);

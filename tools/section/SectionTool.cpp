@@ -6,7 +6,6 @@
 #include <string>
 
 #include "cmdline/CommandLine.h"
-#include "cmdline/ParameterOptions.h"
 #include "cmdline/PictureOutput.h"
 #include "cmdline/ProgressLine.h"
 #include "cmdline/RowOutput.h"
@@ -15,7 +14,6 @@
 #include "platform/runtime/ErrorBoxText.h"
 #include "platform/runtime/FloatFaults.h"
 #include "platform/runtime/Interruption.h"
-#include "platform/runtime/NumberText.h"
 #include "platform/runtime/OutputFile.h"
 #include "platform/runtime/ProgramVersion.h"
 #include "plot/PlotFrame.h"
@@ -126,26 +124,6 @@ class TRunImage {
   std::optional<TRunPicture> picture_;
 };
 
-/// How these rows were made, and the command that makes them again in any locale.
-TRunMetadata Record(const TFieldTexts& texts, const TParsedCommandLine& command,
-                    const TRunOptions& options) {
-  TRunMetadata record{std::string(kName), ProgramVersion(), texts, {}, {std::string(kName)}};
-  for (const auto& option : kParameterOptions) {
-    std::string text = texts[static_cast<std::size_t>(option.Field)];
-    for (char& c : text)
-      if (c == DecimalSeparator()) c = '.';
-    record.Texts[static_cast<std::size_t>(option.Field)] = text;
-    record.Command.insert(record.Command.end(), {std::string(option.Name), text});
-  }
-  const bool perCrossing = command.Flag("--per-crossing");
-  const bool phase = options.Section == TSectionKind::Phase;
-  record.Options = {{"per-crossing", perCrossing ? "true" : "false"},
-                    {"section", phase ? "phase" : "cosine"}};
-  if (perCrossing) record.Command.push_back("--per-crossing");
-  if (phase) record.Command.insert(record.Command.end(), {"--section", "phase"});
-  return record;
-}
-
 }  // namespace
 
 int RunSectionTool(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
@@ -237,7 +215,10 @@ int RunSectionTool(int argc, const char* const* argv, std::FILE* out, std::FILE*
     }
   }
   if (metadataPath &&
-      !WriteMetadataFile(*metadataPath, Record(texts, command, runOptions), err, kName))
+      !WriteMetadataFile(*metadataPath,
+                         SectionRecord(std::string(kName), texts, command.Flag("--per-crossing"),
+                                       runOptions.Section),
+                         err, kName))
     status = kExitFailed;
   if (!rowsOut.Finish(err)) return kExitFailed;
   if (InterruptionToken().stop_requested()) return InterruptedExitStatus();
