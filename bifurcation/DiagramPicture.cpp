@@ -185,10 +185,10 @@ void PaintColumns(QImage& image, const TDiagramScale& scale, double pixelRatio,
 
 TDiagramTexts DiagramTexts(const TDiagramSettings& settings) {
   TDiagramTexts texts;
-  const TVariedParameter* varied = FindVariedParameter(settings.Varied);
-  texts.Across = varied != nullptr ? QString::fromUtf8(varied->Label.data(),
-                                                       static_cast<int>(varied->Label.size()))
-                                   : QString();
+  const std::string_view label = FieldInfo(settings.Varied).Label;
+  texts.Across = MayVary(settings.Varied)
+                     ? QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size()))
+                     : QString();
   texts.Up = settings.Vertical == TVertical::Theta ? QStringLiteral("θ (rad), reduced")
                                                    : QStringLiteral("ω (rad/s)");
   texts.Title = QStringLiteral("Bifurcation diagram of the driven, damped pendulum");

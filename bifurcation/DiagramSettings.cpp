@@ -4,12 +4,6 @@
 
 namespace swaylab {
 
-const TVariedParameter* FindVariedParameter(TParameterField field) {
-  for (const auto& parameter : kVariedParameters)
-    if (parameter.Field == field) return &parameter;
-  return nullptr;
-}
-
 TCheckedSweep CheckDiagramSettings(const TDiagramSettings& settings) {
   try {
     return TCheckedSweep(settings);

@@ -13,24 +13,8 @@
 
 namespace swaylab {
 
-/// A parameter that the diagram may vary: a decimal field, named by the main window's label.
-struct TVariedParameter {
-  TParameterField Field;
-  std::string_view Label;  // as the main window labels its field
-};
-
-inline constexpr std::array<TVariedParameter, 7> kVariedParameters = {{
-    {TParameterField::ThetaStart, "starting value of theta"},
-    {TParameterField::OmegaStart, "starting value of omega"},
-    {TParameterField::DriveFrequency, "force frequency"},
-    {TParameterField::SectionPosition, "position within T: <0, 6.28>"},
-    {TParameterField::QualityFactor, "quality factor (1/dumping)"},
-    {TParameterField::ForceAmplitude, "force amplitude"},
-    {TParameterField::VerticalScale, "vertical axis scale"},
-}};
-
-/// The varied parameter of a field, or nullptr for an integer field.
-const TVariedParameter* FindVariedParameter(TParameterField field);
+/// A diagram may vary any decimal field; its axis is named by the field's label.
+constexpr bool MayVary(TParameterField field) { return !FieldInfo(field).IsInteger; }
 
 /// The quantity drawn up the diagram.
 enum class TVertical { Omega, Theta };

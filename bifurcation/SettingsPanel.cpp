@@ -68,8 +68,8 @@ QWidget* TSettingsPanel::CreateSweepGroup() {
   auto* form = new QFormLayout(group);
   varied_ = new QComboBox;
   varied_->setObjectName("VariedBox");
-  for (const TVariedParameter& parameter : kVariedParameters)
-    varied_->addItem(ToQString(parameter.Label), static_cast<int>(parameter.Field));
+  for (const auto& info : kParameterFields)
+    if (MayVary(info.Field)) varied_->addItem(ToQString(info.Label), static_cast<int>(info.Field));
   varied_->setToolTip(QStringLiteral("The parameter that changes from column to column"));
   connect(varied_, &QComboBox::currentIndexChanged, this, [this] { ShowVaried(); });
   form->addRow(QStringLiteral("Vary"), varied_);

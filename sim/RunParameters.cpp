@@ -6,27 +6,8 @@
 
 namespace swaylab {
 
-const std::array<TParameterFieldInfo, kParameterFieldCount> kParameterFields = {{
-    {TParameterField::ThetaStart, "1", false, "theta0"},
-    {TParameterField::OmegaStart, "1", false, "omega0"},
-    {TParameterField::DriveFrequency, "0.6666666", false, "frequency"},
-    {TParameterField::SectionPosition, "0", false, "position"},
-    {TParameterField::QualityFactor, "2.00", false, "quality"},
-    {TParameterField::ForceAmplitude, "1.15", false, "amplitude"},
-    {TParameterField::TotalSteps, "20000000", true, "steps"},
-    {TParameterField::SkippedSteps, "2000", true, "skip"},
-    {TParameterField::PixelSize, "1", true, "pixel"},
-    {TParameterField::VerticalScale, "1", false, "scale"},
-}};
-
-const TParameterFieldInfo& FieldInfo(TParameterField field) {
-  return kParameterFields[static_cast<std::size_t>(field)];
-}
-
 std::string DefaultFieldText(TParameterField field) {
-  for (const auto& info : kParameterFields)
-    if (info.Field == field) return WithDecimalSeparator(info.DefaultText);
-  return {};
+  return WithDecimalSeparator(FieldInfo(field).DefaultText);
 }
 
 TFieldTexts DefaultFieldTexts() {

@@ -49,21 +49,41 @@ enum class TParameterField {
 
 inline constexpr int kParameterFieldCount = 10;
 
+/// The one table of the parameters: everything the faces say about each field.
 struct TParameterFieldInfo {
   TParameterField Field;
   std::string_view DefaultText;  // written with '.', the program's own notation
   bool IsInteger;
-  std::string_view Name;  // the tools' name of the parameter: "--NAME", "--vary NAME"
+  std::string_view Name;   // the tools' name of the parameter: "--NAME", "--vary NAME"
+  std::string_view Label;  // the main window's caption of its field
 };
 
-/// The fields in reading order, with their default texts and names.
-extern const std::array<TParameterFieldInfo, kParameterFieldCount> kParameterFields;
+/// The fields in reading order.
+inline constexpr std::array<TParameterFieldInfo, kParameterFieldCount> kParameterFields = {{
+    {TParameterField::ThetaStart, "1", false, "theta0", "starting value of theta"},
+    {TParameterField::OmegaStart, "1", false, "omega0", "starting value of omega"},
+    {TParameterField::DriveFrequency, "0.6666666", false, "frequency", "force frequency"},
+    {TParameterField::SectionPosition, "0", false, "position", "position within T: <0, 6.28>"},
+    {TParameterField::QualityFactor, "2.00", false, "quality", "quality factor (1/dumping)"},
+    {TParameterField::ForceAmplitude, "1.15", false, "amplitude", "force amplitude"},
+    {TParameterField::TotalSteps, "20000000", true, "steps", "total number of steps"},
+    {TParameterField::SkippedSteps, "2000", true, "skip", "No. of first steps ommited"},
+    {TParameterField::PixelSize, "1", true, "pixel", "pixel dimension"},
+    {TParameterField::VerticalScale, "1", false, "scale", "vertical axis scale"},
+}};
 
 /// A field's entry in kParameterFields.
-const TParameterFieldInfo& FieldInfo(TParameterField field);
+constexpr const TParameterFieldInfo& FieldInfo(TParameterField field) {
+  return kParameterFields[static_cast<std::size_t>(field)];
+}
+static_assert([] {
+  for (std::size_t i = 0; i < kParameterFields.size(); ++i)
+    if (static_cast<std::size_t>(kParameterFields[i].Field) != i) return false;
+  return true;
+}());
 
 /// The tools' name of a field's parameter ("amplitude").
-inline std::string_view ParameterName(TParameterField field) { return FieldInfo(field).Name; }
+constexpr std::string_view ParameterName(TParameterField field) { return FieldInfo(field).Name; }
 
 /// A field's default text, written with the current decimal separator so that it converts.
 std::string DefaultFieldText(TParameterField field);

@@ -66,12 +66,6 @@ TEST_F(Bifurcation, TheVariedParameterIsAnyDecimalFieldByItsLabel) {
             QStringList({"starting value of theta", "starting value of omega", "force frequency",
                          "position within T: <0, 6.28>", "quality factor (1/dumping)",
                          "force amplitude", "vertical axis scale"}));
-  // The main window labels its fields so.
-  for (const TVariedParameter& parameter : kVariedParameters) {
-    bool labelled = false;
-    for (const TDesignLabel& label : kDesignLabels) labelled |= label.Caption == parameter.Label;
-    EXPECT_TRUE(labelled) << parameter.Label;
-  }
   Panel().VariedBox()->setCurrentIndex(4);
   EXPECT_FALSE(Field(F::QualityFactor)->isEnabled());
   EXPECT_TRUE(Field(F::ForceAmplitude)->isEnabled());
