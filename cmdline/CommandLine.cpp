@@ -151,12 +151,6 @@ std::string FieldErrorText(const EFieldError& error, const TFieldTexts& accepted
   return message;
 }
 
-std::optional<TSectionKind> ParseSectionKind(const std::string& text) {
-  if (text == "cosine") return TSectionKind::Cosine;
-  if (text == "phase") return TSectionKind::Phase;
-  return std::nullopt;
-}
-
 bool WriteMetadataFile(const std::string& path, const TRunMetadata& metadata, std::FILE* err,
                        std::string_view tool) {
   TOutputFile file(path);

@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "sim/PhaseSection.h"
 #include "sim/RunMetadata.h"
 #include "sim/RunParameters.h"
 
@@ -26,6 +25,9 @@ struct TToolOption {
   std::string_view Name;     // "--png"
   std::string_view Operand;  // "FILE"; empty for a flag
   std::string_view Help;     // may hold newlines: each further line is indented
+
+  /// The same option with a tool's own help.
+  constexpr TToolOption WithHelp(std::string_view help) const { return {Name, Operand, help}; }
 };
 
 /// What a tool says about itself in its usage.
@@ -83,9 +85,6 @@ std::string AcceptPoint(std::string text);
 /// "--amplitude: '1.15x' is not a valid floating point value".
 std::string FieldErrorText(const EFieldError& error, const TFieldTexts& accepted,
                            const TFieldTexts& given);
-
-/// The section test an option names: "cosine" (the default) or "phase".
-std::optional<TSectionKind> ParseSectionKind(const std::string& text);
 
 /// Writes the run's record as JSON to `path`; reports a failure on `err`.
 bool WriteMetadataFile(const std::string& path, const TRunMetadata& metadata, std::FILE* err,

@@ -23,12 +23,6 @@ TRowOutput::TRowOutput(std::string_view tool, std::FILE* out, std::optional<std:
   if (path_) file_.emplace(*path_);
 }
 
-bool TRowOutput::Open(std::FILE* err) {
-  const auto problem = OpenProblem();
-  if (problem) ReportError(err, tool_, *problem);
-  return !problem;
-}
-
 std::optional<std::string> TRowOutput::OpenProblem() {
   if (!file_ || file_->Open()) return std::nullopt;
   failed_ = true;

@@ -18,9 +18,7 @@ class TRowOutput {
   TRowOutput(std::string_view tool, std::FILE* out, std::optional<std::string> path);
 
   bool ToFile() const { return path_.has_value(); }
-  /// Prepares the file, if any; reports on `err` and returns false when it cannot be written.
-  bool Open(std::FILE* err);
-  /// The same, returning the report instead of writing it.
+  /// Prepares the file, if any; the report when it cannot be written.
   std::optional<std::string> OpenProblem();
   void Write(std::string_view text);
   /// Passes on what is buffered, so that an error message written next comes after the rows.

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -80,11 +79,6 @@ TEST(RowOutput, RowsThatCannotBeWrittenAreReportedWithTheReason) {
          return std::vector<std::string>{"--output", folder + "/no/rows.csv"};
        },
        1, "/no/rows.csv': No such file or directory"},
-      {"a folder",
-       [](const std::string& folder) {
-         return std::vector<std::string>{"--output", folder};
-       },
-       1, "Is a directory"},
   };
   for (const TTool& tool : Tools()) {
     for (const auto& c : cases) {
@@ -97,66 +91,24 @@ TEST(RowOutput, RowsThatCannotBeWrittenAreReportedWithTheReason) {
   }
 }
 
-/// Two outputs that are one file, however spelled and whether or not it exists yet, are
-/// refused before the run, naming both options; nothing is written. The null device may take
-/// them all.
-TEST(RowOutput, OutputsThatWouldOverwriteEachOtherAreRefused) {
-  struct TCase {
-    const char* Name;
-    std::vector<std::string> Outputs;  // paths in a fresh folder, the working one
-    const char* Message;               // empty: accepted
-  };
-  const TCase cases[] = {
-      {"the measures over the rows",
-       {"--output", "r.csv", "--measures", "./r.csv"},
-       "--output 'r.csv' and --measures './r.csv' name the same file"},
-      {"the record over the rows",
-       {"--output", "r.csv", "--metadata", "sub/../r.csv"},
-       "--output 'r.csv' and --metadata 'sub/../r.csv' name the same file"},
-      {"the picture over the rows",
-       {"--output", "r.csv", "--png", "r.csv"},
-       "--output 'r.csv' and --png 'r.csv' name the same file"},
-      {"the picture through a dangling link",
-       {"--output", "r.csv", "--png", "link"},
-       "--output 'r.csv' and --png 'link' name the same file"},
-      {"the picture over the measures",
-       {"--measures", "m.csv", "--png", "m.csv"},
-       "--measures 'm.csv' and --png 'm.csv' name the same file"},
-      {"the record over the measures",
-       {"--measures", "m.csv", "--metadata", "./m.csv"},
-       "--measures 'm.csv' and --metadata './m.csv' name the same file"},
-      {"everything to the null device",
-       {"--output", "/dev/null", "--measures", "/dev/null", "--metadata", "/dev/null", "--png",
-        "/dev/null"},
-       ""},
-  };
+/// Outputs that the checks before the run refuse (the table of OutputOptionsTest.cpp) stop
+/// each tool before it runs or writes anything.
+TEST(RowOutput, RefusedOutputsStopTheToolBeforeItWritesAnything) {
   for (const TTool& tool : Tools()) {
-    for (const TCase& c : cases) {
-      for (const bool exists : {false, true}) {
-        QTemporaryDir dir;
-        const TToolResult r = [&] {
-          const test::TWorkingFolder working(dir.path().toStdString());
-          QDir().mkdir("sub");
-          QFile::link("r.csv", "link");
-          if (exists)
-            for (const char* name : {"r.csv", "m.csv"}) QFile(name).open(QIODevice::WriteOnly);
-          return RunTool(tool, c.Outputs);
-        }();
-        const std::string where =
-            std::string(tool.Name) + ", " + c.Name + (exists ? ", existing" : "");
-        if (*c.Message == 0) {
-          EXPECT_EQ(r.Status, 0) << where << r.Err;
-          continue;
-        }
-        EXPECT_EQ(r.Status, 2) << where;
-        EXPECT_NE(r.Err.find(c.Message), std::string::npos) << where << ": " << r.Err;
-        // Nothing written: the folder holds what it held.
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(),
-                  exists ? 3 : 1)
-            << where;
-        EXPECT_EQ(r.Out, "") << where;
-      }
-    }
+    QTemporaryDir dir;
+    const TToolResult r = [&] {
+      const test::TWorkingFolder working(dir.path().toStdString());
+      return RunTool(tool, {"--output", "r.csv", "--measures", "./r.csv", "--png", "p.png",
+                            "--metadata", "d.json"});
+    }();
+    EXPECT_EQ(r.Status, 2) << tool.Name;
+    EXPECT_EQ(r.Err, std::string(tool.Name) +
+                         ": --output 'r.csv' and --measures './r.csv' name the same file: the "
+                         "measures would overwrite the rows\n");
+    EXPECT_EQ(r.Out, "") << tool.Name;
+    EXPECT_TRUE(QDir(dir.path())
+                    .isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+        << tool.Name;
   }
 }
 

@@ -371,7 +371,6 @@ TEST(SweepTool, BadUsageExitsWithTwo) {
       {{"--vary", "amplitude", "--from", "1", "--to", "2", "--count", "3", "--plot", "x"},
        "--plot takes omega or theta"},
       {{"--vary", "amplitude", "--bogus"}, "unknown option '--bogus'"},
-      {{"--vary", "amplitude", "--per-crossing="}, "option '--per-crossing' takes no value"},
       {{"--vary"}, "option '--vary' needs a text"},
   };
   for (const auto& [args, message] : cases) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cmdline/CommandLine.h"
+#include "cmdline/OutputOptions.h"
 #include "cmdline/PictureOutput.h"
 #include "cmdline/ProgressLine.h"
 #include "cmdline/RowOutput.h"
@@ -15,7 +16,6 @@
 #include "platform/runtime/FloatFaults.h"
 #include "platform/runtime/Interruption.h"
 #include "platform/runtime/OutputFile.h"
-#include "platform/runtime/ProgramVersion.h"
 #include "plot/PlotFrame.h"
 #include "plot/RunPicture.h"
 #include "sim/CrossingFilter.h"
@@ -38,21 +38,8 @@ const TToolDescription& Description() {
       "[OPTION TEXT]...",
       about,
       "Parameters:",
-      {{"--output", "FILE", "write the rows to FILE instead of standard output"},
-       {"--png", "FILE", "also draw the run, as the window shows it, into a PNG picture"},
-       {"--per-crossing", "",
-        "write one row per crossing of the section: the middle row\n"
-        "of each run of consecutive section steps"},
-       {"--section", "KIND",
-        "cosine (default): the steps whose drive cosine matches the\n"
-        "position's; phase: the first step of each drive period whose\n"
-        "phase has passed the position"},
-       {"--measures", "FILE",
-        "also measure the run: its Lyapunov exponents, period, rotation\n"
-        "and verdict, as one CSV row in FILE"},
-       {"--metadata", "FILE",
-        "write a JSON record of the fields, the options and the\ncommand that makes the same "
-        "rows"}},
+      {kOutputOption, kPngOption, kPerCrossingOption, kSectionOption, kMeasuresOption,
+       kMetadataOption},
       "Columns: step (index, from 0), time (the section clock, s), theta (rad, never\n"
       "wrapped), omega (rad/s), theta_plot (theta reduced to one turn), pixel_x and\n"
       "pixel_y (the point in the window); numbers with 17 significant digits.\n\n"
@@ -133,28 +120,20 @@ int RunSectionTool(int argc, const char* const* argv, std::FILE* out, std::FILE*
     return ReportUsageError(err, tool, *problem);
   if (command.Help) return AnswerHelp(out, err, tool);
 
-  TRunOptions runOptions;
-  if (const auto section = command.Option("--section")) {
-    const auto kind = ParseSectionKind(*section);
-    if (!kind)
-      return ReportUsageError(err, tool, "--section takes cosine or phase, not '" + *section + "'");
-    runOptions.Section = *kind;
+  TOutputOptions outputs;
+  if (const auto problem = ReadOutputOptions(command, outputs))
+    return ReportUsageError(err, tool, *problem);
+  TRowOutput rowsOut(kName, out, outputs.OutputPath);
+  if (const auto refusal = CheckOutputs(outputs, rowsOut)) {
+    ReportError(err, kName, refusal->Message);
+    return refusal->Status;
   }
-  TRowOutput rowsOut(kName, out, command.Option("--output"));
-  const std::optional<std::string> metadataPath = command.Option("--metadata");
-  const std::optional<std::string> measuresPath = command.Option("--measures");
-  const std::optional<std::string> picturePath = command.Option("--png");
-  if (const auto problem = rowsOut.SideOutputsProblem(measuresPath, metadataPath, picturePath)) {
-    ReportError(err, kName, *problem);
-    return kExitUsage;
-  }
-  if (!rowsOut.Open(err)) return kExitFailed;
 
   int status = kExitDone;
   std::optional<TPictureOutput> pictureFile;
   std::optional<TRunImage> image;
-  if (picturePath) {
-    pictureFile.emplace(kName, *picturePath);
+  if (outputs.PicturePath) {
+    pictureFile.emplace(kName, *outputs.PicturePath);
     image.emplace();
     // The rows are still worth having: the run goes on, and the tool fails at the end.
     if (!pictureFile->Open(err)) status = kExitFailed;
@@ -162,11 +141,12 @@ int RunSectionTool(int argc, const char* const* argv, std::FILE* out, std::FILE*
   TRunPicture* picture = image ? &image->Picture() : nullptr;
   std::optional<TOutputFile> measuresFile;
   std::optional<TRunMeasurer> measurer;
-  if (measuresPath) {
-    measuresFile.emplace(*measuresPath);
+  if (outputs.MeasuresPath) {
+    measuresFile.emplace(*outputs.MeasuresPath);
     if (!measuresFile->Open()) {
-      ReportError(err, kName,
-                  "cannot write the measures '" + *measuresPath + "': " + measuresFile->Error());
+      ReportError(
+          err, kName,
+          "cannot write the measures '" + *outputs.MeasuresPath + "': " + measuresFile->Error());
       status = kExitFailed;
     }
   }
@@ -174,11 +154,12 @@ int RunSectionTool(int argc, const char* const* argv, std::FILE* out, std::FILE*
   const TFieldTexts texts = command.FieldTexts();
   rowsOut.Write(SectionCsvHeader());
   TRowWriter writer(rowsOut);
-  TRowSelection selection(command.Flag("--per-crossing"), writer);
+  TRowSelection selection(outputs.PerCrossing, writer);
   TProgressLine progress(err);
+  TRunOptions runOptions{.Section = outputs.Section};
   try {
     const TRunParameters params = ReadRunParameters(texts);
-    if (measuresPath) runOptions.Measurer = &measurer.emplace(params);
+    if (outputs.MeasuresPath) runOptions.Measurer = &measurer.emplace(params);
     TSectionTap tap(picture, params.PixelSize, progress, selection.Observer());
     if (picture != nullptr) picture->DrawAxes(params.VerticalScale);
     // SIGINT or SIGTERM stops the run where it is: the rows and the picture until then stay.
@@ -209,16 +190,17 @@ int RunSectionTool(int argc, const char* const* argv, std::FILE* out, std::FILE*
     // A run whose texts did not convert gets a row too, as a sweep's value does.
     AppendMeasuresRow(text, measurer ? measurer->Result() : NoMeasures());
     if (!measuresFile->Commit(text)) {
-      ReportError(err, kName,
-                  "cannot write the measures '" + *measuresPath + "': " + measuresFile->Error());
+      ReportError(
+          err, kName,
+          "cannot write the measures '" + *outputs.MeasuresPath + "': " + measuresFile->Error());
       status = kExitFailed;
     }
   }
-  if (metadataPath &&
-      !WriteMetadataFile(*metadataPath,
-                         SectionRecord(std::string(kName), texts, command.Flag("--per-crossing"),
-                                       runOptions.Section),
-                         err, kName))
+  if (outputs.MetadataPath &&
+      !WriteMetadataFile(
+          *outputs.MetadataPath,
+          SectionRecord(std::string(kName), texts, outputs.PerCrossing, outputs.Section), err,
+          kName))
     status = kExitFailed;
   if (!rowsOut.Finish(err)) return kExitFailed;
   if (InterruptionToken().stop_requested()) return InterruptedExitStatus();

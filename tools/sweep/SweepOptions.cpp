@@ -40,20 +40,17 @@ const TToolDescription& SweepToolDescription() {
        {"--width", "K",
         "advance up to K values together on each thread, so that the\nsine unit overlaps their "
         "steps, 1 to 16 (default 16); 1 runs\neach value alone; the rows are the same"},
-       {"--output", "FILE",
-        "write the rows to FILE instead of standard output (needed\nunder mpirun or srun)"},
-       {"--per-crossing", "",
-        "write one row per crossing of the section (the middle row\nof each run of consecutive "
-        "section steps)"},
-       {"--png", "FILE", "also draw the bifurcation diagram into a PNG picture"},
+       kOutputOption.WithHelp(
+           "write the rows to FILE instead of standard output (needed\nunder mpirun or srun)"),
+       kPerCrossingOption.WithHelp("write one row per crossing of the section (the middle row\nof "
+                                   "each run of consecutive section steps)"),
+       kPngOption.WithHelp("also draw the bifurcation diagram into a PNG picture"),
        {"--plot", "theta", "put the reduced angle up in the diagram instead of omega"},
-       {"--section", "KIND", "cosine (default) or phase, as in swaylab-section"},
-       {"--metadata", "FILE",
-        "write a JSON record of the fields, the options and the\ncommand that makes the same "
-        "rows"},
-       {"--measures", "FILE",
-        "write each value's Lyapunov exponents, period and verdict\nto FILE as CSV; with --png "
-        "the picture gets a strip of\nlambda1 under the diagram"}},
+       kSectionOption.WithHelp("cosine (default) or phase, as in swaylab-section"),
+       kMetadataOption,
+       kMeasuresOption.WithHelp(
+           "write each value's Lyapunov exponents, period and verdict\nto FILE as CSV; with --png "
+           "the picture gets a strip of\nlambda1 under the diagram")},
       "Columns: value (the varied parameter's text), then swaylab-section's: step, time (s),\n"
       "theta (rad, never wrapped), omega (rad/s), theta_plot (reduced to one turn),\n"
       "pixel_x, pixel_y.\n\n"
@@ -80,7 +77,6 @@ std::optional<std::string> ParseSweepOptions(int argc, const char* const* argv, 
   }
   o.BaseTexts = command.FieldTexts();
   o.GivenTexts = command.GivenTexts();
-  o.PerCrossing = command.Flag("--per-crossing");
   if (const auto vary = command.Option("--vary")) {
     o.Varied = FindParameterOption("--" + *vary);
     if (o.Varied == nullptr) return "'" + *vary + "' is not a parameter to vary";
@@ -88,15 +84,10 @@ std::optional<std::string> ParseSweepOptions(int argc, const char* const* argv, 
   const auto from = command.Option("--from"), to = command.Option("--to");
   const auto countText = command.Option("--count"), threadsText = command.Option("--threads");
   const auto plotText = command.Option("--plot"), widthText = command.Option("--width");
-  o.PicturePath = command.Option("--png");
-  o.OutputPath = command.Option("--output");
-  o.MetadataPath = command.Option("--metadata");
-  o.MeasuresPath = command.Option("--measures");
-  if (const auto section = command.Option("--section")) {
-    const auto kind = ParseSectionKind(*section);
-    if (!kind) return "--section takes cosine or phase, not '" + *section + "'";
-    o.Section = *kind;
-  }
+  // Read after --vary's name and before the range, as the sweep always has: a command line
+  // with several bad options is told the same first one ("--vary gravity --section sine"
+  // names the parameter).
+  if (auto problem = ReadOutputOptions(command, o)) return problem;
   if (o.Varied == nullptr) return "which parameter to vary? (--vary NAME)";
   if (!from || !to) return "the range needs --from A and --to B";
   o.From = AcceptPoint(*from);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cmdline/CommandLine.h"
+#include "cmdline/OutputOptions.h"
 #include "cmdline/ParameterOptions.h"
 #include "sim/RunGroup.h"
 #include "sweep/SweepRecord.h"
@@ -12,7 +13,9 @@
 
 namespace swaylab {
 
-struct TSweepOptions {
+/// The shared options (the rows' file, the picture, the measures, the record, the section and
+/// per-crossing), then the sweep's own.
+struct TSweepOptions : TOutputOptions {
   TFieldTexts BaseTexts;   // the fixed parameters' texts (the varied one's is replaced per value)
   TFieldTexts GivenTexts;  // the same as given, for messages
   const TParameterOption* Varied = nullptr;
@@ -20,13 +23,7 @@ struct TSweepOptions {
   int Count = 0;
   int Threads = 0;
   int Width = kDefaultGroupWidth;  // values advanced together on each thread
-  bool PerCrossing = false;
   bool PlotTheta = false;
-  std::optional<std::string> PicturePath;
-  std::optional<std::string> OutputPath;
-  std::optional<std::string> MetadataPath;
-  std::optional<std::string> MeasuresPath;  // each value's Lyapunov exponents, period, verdict
-  TSectionKind Section = TSectionKind::Cosine;
   bool Help = false;
 };
 

@@ -13,6 +13,7 @@
 #include "SweepOptions.h"
 #include "SweepWriter.h"
 #include "cmdline/CommandLine.h"
+#include "cmdline/OutputOptions.h"
 #include "cmdline/PictureOutput.h"
 #include "cmdline/ProgressLine.h"
 #include "cmdline/RowOutput.h"
@@ -86,9 +87,11 @@ int RunSweepTool(int argc, const char* const* argv, std::FILE* out, std::FILE* e
     if (transport.UnderLauncher() && !options.OutputPath)
       return refuse("under mpirun or srun the rows go to a file: give --output FILE");
     rowOutput.emplace(kSweepToolName, out, options.OutputPath);
-    if (const auto problem = rowOutput->SideOutputsProblem(
-            options.MeasuresPath, options.MetadataPath, options.PicturePath))
-      return refuse(*problem);
+    // CheckOutputs' two steps, with the range and the fixed parameters checked between them:
+    // a usage error there is told (exit 2) before a rows' file that cannot be written (exit 1),
+    // and only the first process, which writes the rows, opens their file.
+    if (auto refusal = OutputPlacesRefusal(options, *rowOutput))
+      return refuse(std::move(refusal->Message), refusal->Status);
     // A fixed parameter that does not convert would fail every value alike: one error, before
     // any value runs.
     try {
@@ -100,7 +103,8 @@ int RunSweepTool(int argc, const char* const* argv, std::FILE* out, std::FILE* e
       return refuse(ErrorBoxText(FieldErrorText(error, options.BaseTexts, options.GivenTexts)));
     }
     if (writer)
-      if (const auto problem = rowOutput->OpenProblem()) return refuse(*problem, kExitFailed);
+      if (auto refusal = RowsFileRefusal(*rowOutput))
+        return refuse(std::move(refusal->Message), refusal->Status);
     return std::nullopt;
   };
   std::optional<TRefusal> own = check();
