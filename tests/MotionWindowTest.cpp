@@ -309,10 +309,11 @@ TEST_F(Motion, CtrlSSavesThePicture) {
   QTemporaryDir dir;
   QString answer = dir.filePath("motion.png");
   QStringList proposed;
-  motion_->SetSavePathAsker([&](const QString& path, std::function<void(const QString&)> done) {
-    proposed << path;
-    done(answer);
-  });
+  motion_->SetSavePathAsker(
+      [&](const TSaveQuestion& question, std::function<void(const TSaveAnswer&)> done) {
+        proposed << question.Proposed;
+        done({answer, question.Filters});
+      });
   Frames(30);
   Key(Qt::Key_S, Qt::ControlModifier);
   const QImage saved(answer);
