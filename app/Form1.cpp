@@ -4,10 +4,6 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -23,16 +19,17 @@
 #include <map>
 #include <optional>
 
+#include "DesignToQt.h"
 #include "FootTexts.h"
 #include "FormRun.h"
 #include "FormRunView.h"
 #include "MainFrame.h"
 #include "PictureCaption.h"
+#include "PlotSurface.h"
 #include "Presets.h"
 #include "Readouts.h"
 #include "SectionCsv.h"
 #include "StartPoint.h"
-#include "TeeCanvas.h"
 #include "WindowDesign.h"
 #include "WindowSettings.h"
 #include "bifurcation/BifurcationWindow.h"
@@ -47,43 +44,9 @@
 namespace swaylab {
 namespace {
 
-/// The plot image always covers at least the design's extent, so that nothing drawn is lost
-/// while the window is smaller.
-constexpr QSize kMinimumPlotSize(1024, std::max(768, kDesignExtentHeight));
-
 /// The CSV dialog's two filters: every section step, or the middle one of each crossing.
 const QString kCsvEveryStep = QStringLiteral("CSV, one row per section step (*.csv)");
 const QString kCsvPerCrossing = QStringLiteral("CSV, one row per crossing (*.csv)");
-
-/// The design label that belongs to the plot: its title above the frame.
-const TDesignLabel& PlotTitleLabel() {
-  for (const auto& label : kDesignLabels)
-    if (label.Name == "Label16") return label;
-  return kDesignLabels.front();
-}
-
-QColor ToQColor(TColor color) { return QColor(color.R, color.G, color.B); }
-
-QString ToQString(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
-}
-
-QRect ToQRect(const TBox& box) { return QRect(box.Left, box.Top, box.Width, box.Height); }
-
-void PaintLabel(QPainter& painter, const TDesignLabel& label) {
-  const QFont font = ToQFont(label.Font);
-  const QFontMetrics metrics(font);
-  painter.setFont(font);
-  painter.setPen(ToQColor(label.Font.Color));
-  const QStringList lines = ToQString(label.Caption).split('\n');
-  // A label shows its lines from its top; a fixed-size label cuts what lies below its box.
-  painter.save();
-  painter.setClipRect(QRect(label.Box.Left, label.Box.Top, 4096, label.Box.Height));
-  for (int i = 0; i < lines.size(); ++i)
-    painter.drawText(label.Box.Left, label.Box.Top + i * metrics.height() + metrics.ascent(),
-                     lines[i]);
-  painter.restore();
-}
 
 }  // namespace
 
@@ -92,20 +55,12 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   setWindowTitle(ToQString(WindowCaption()));
   setGeometry(ToQRect(kWindowDesignBounds));
   setAttribute(Qt::WA_OpaquePaintEvent);
-  EnsurePlotCovers(kMinimumPlotSize);
-  picture_ = QImage(kPlotPictureWidth, kPlotPictureHeight, QImage::Format_RGB32);
-  pictureCanvas_ = std::make_unique<TImageCanvas>(picture_);
-  drawing_ = std::make_unique<TTeeCanvas>(*canvas_, *pictureCanvas_);
-  PaintPictureGround();
+  surface_ = std::make_unique<TPlotSurface>();
   CreateControls();
   ApplyWidgetFonts();
   SetTabOrder();
   CreateActions();
-  lastSaveFolder_ = QDir::homePath();
-  askSavePath_ = [this](const QString& caption, const QString& proposed, const QString& filters,
-                        QString* selectedFilter) {
-    return QFileDialog::getSaveFileName(this, caption, proposed, filters, selectedFilter);
-  };
+  save_ = std::make_unique<TSaveAction>(*this, TSaveModality::Program);
   ShowSectionNote();
 }
 
@@ -243,51 +198,18 @@ QLineEdit* TForm1::ParameterEdit(TParameterField field) const {
   return edits_[static_cast<std::size_t>(field)];
 }
 
-void TForm1::EnsurePlotCovers(const QSize& size) {
-  const QSize needed = size.expandedTo(plot_.size()).expandedTo(kMinimumPlotSize);
-  if (needed == plot_.size()) return;
-  QImage larger(needed, QImage::Format_RGB32);
-  larger.fill(ToQColor(kWindowColor));
-  if (plot_.isNull()) {
-    plot_ = larger;
-    canvas_ = std::make_unique<TImageCanvas>(plot_);
-    PaintGround(plot_.rect());
-    return;
-  }
-  {
-    QPainter painter(&larger);
-    painter.drawImage(0, 0, plot_);
-  }
-  // The canvas draws into plot_ by reference and a run may hold it while the window grows:
-  // the image is replaced in place and the canvas, with its pen and brush, stays the same.
-  plot_ = larger;
-}
+const QImage& TForm1::Plot() const { return surface_->Shown(); }
 
-void TForm1::PaintGround(const QRect& area) {
-  canvas_->SetBrushColor(kWindowColor);
-  canvas_->FillRect(Rect(area.left(), area.top(), area.right() + 1, area.bottom() + 1));
-  PaintPlotFrame(*canvas_);
-  QPainter painter(&plot_);
-  for (const auto& label : kDesignLabels) PaintLabel(painter, label);
-  PaintLabel(painter, kHintLabel);
-  canvas_->SetFont(WindowFont());
-}
+TCanvas& TForm1::PlotCanvas() { return surface_->Canvas(); }
 
-void TForm1::PaintPictureGround() {
-  PaintPlotGround(*pictureCanvas_, Rect(0, 0, kPlotPictureWidth, kPlotPictureHeight));
-  QPainter painter(&picture_);
-  PaintLabel(painter, PlotTitleLabel());
-  pictureCanvas_->SetFont(WindowFont());
-}
-
-TCanvas& TForm1::PlotCanvas() { return *drawing_; }
+TRunDisplay TForm1::RunDisplay() { return {*surface_, *this, *progressBar_, readouts_}; }
 
 void TForm1::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  painter.drawImage(event->rect(), plot_, event->rect());
+  painter.drawImage(event->rect(), surface_->Shown(), event->rect());
 }
 
-void TForm1::resizeEvent(QResizeEvent*) { EnsurePlotCovers(size()); }
+void TForm1::resizeEvent(QResizeEvent*) { surface_->Cover(size()); }
 
 void TForm1::Button3Click() {
   if (running_) return;
@@ -328,7 +250,7 @@ void TForm1::MakeSteps(bool continued) {
   {
     const TInputBlocker blocker(*this,
                                 [this](const TDroppedInput& input) { OnInputDuringRun(input); });
-    TFormRunView view(*this, rows_);
+    TFormRunView view(RunDisplay(), rows_);
     try {
       if (!continued) run_ = std::make_unique<TFormRun>(FieldTexts(), SectionKind());
       // Continue keeps the run's own parameters: other ones would make another pendulum.
@@ -472,7 +394,7 @@ void TForm1::ApplyPreset(std::size_t index) {
 }
 
 QImage TForm1::PlotPicture() const {
-  if (!caption_->isChecked()) return picture_;
+  if (!caption_->isChecked()) return surface_->Picture();
   // The run drawn last; before any, the run that the fields describe.
   std::string caption;
   if (run_ != nullptr) {
@@ -484,7 +406,7 @@ QImage TForm1::PlotPicture() const {
       caption = "no run";
     }
   }
-  return WithCaption(picture_, caption);
+  return WithCaption(surface_->Picture(), caption);
 }
 
 void TForm1::CopyPicture() { QGuiApplication::clipboard()->setImage(PlotPicture()); }
@@ -504,55 +426,39 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 void TForm1::Button4Click() { QCoreApplication::quit(); }
 
 void TForm1::Button5Click() {
-  PaintGround(plot_.rect());
-  PaintPictureGround();
+  surface_->Clear();
   update();
 }
 
-QString TForm1::AskSavePath(const QString& caption, const QString& name, const QString& filters,
-                            QString* selectedFilter) {
-  const QString path =
-      askSavePath_(caption, QDir(lastSaveFolder_).filePath(name), filters, selectedFilter);
-  if (!path.isEmpty()) lastSaveFolder_ = QFileInfo(path).absolutePath();
-  return path;
-}
-
-bool TForm1::WriteFile(const QString& path, const std::function<std::string(TOutputFile&)>& write) {
-  const std::string error = WriteOutputFile(QFile::encodeName(path).toStdString(), write);
-  if (error.empty()) return true;
-  ShowErrorBox(this, "Cannot save '" + path.toStdString() + "': " + error);
-  return false;
-}
-
 void TForm1::SavePicture() {
-  const QString path = AskSavePath(QStringLiteral("Save picture"), QStringLiteral("section.png"),
-                                   QStringLiteral("PNG pictures (*.png)"));
-  if (path.isEmpty()) return;
-  WriteFile(path, [this](TOutputFile& file) {
-    return file.Write(PngBytes(PlotPicture())) ? std::string() : file.Error();
-  });
+  save_->Save(QStringLiteral("Save picture"), QStringLiteral("section.png"),
+              QStringLiteral("PNG pictures (*.png)"), [this](TOutputFile& file) {
+                return file.Write(PngBytes(PlotPicture())) ? std::string() : file.Error();
+              });
 }
 
 void TForm1::SaveSectionCsv() {
-  QString filter = csvFilter_.isEmpty() ? kCsvEveryStep : csvFilter_;
-  const QString path =
-      AskSavePath(QStringLiteral("Save section as CSV"), QStringLiteral("section.csv"),
-                  kCsvEveryStep + QStringLiteral(";;") + kCsvPerCrossing, &filter);
-  if (path.isEmpty()) return;
-  csvFilter_ = filter;
-  const bool perCrossing = filter == kCsvPerCrossing;
-  const bool written = WriteFile(path, [&](TOutputFile& file) {
-    if (WriteSectionCsv(rows_, perCrossing,
-                        [&](const std::string& text) { return file.Write(text); }))
-      return std::string();
-    return rows_.Error().empty() ? file.Error()
-                                 : "the run's rows could not be kept: " + rows_.Error();
-  });
-  // Beside the rows, how they were made: with no run there is nothing to record.
-  if (!written || run_ == nullptr) return;
-  const std::string record = RunMetadataJson(run_->Record(perCrossing));
-  WriteFile(RecordPathBeside(path),
-            [&](TOutputFile& file) { return file.Write(record) ? std::string() : file.Error(); });
+  save_->Ask(QStringLiteral("Save section as CSV"), QStringLiteral("section.csv"),
+             kCsvEveryStep + QStringLiteral(";;") + kCsvPerCrossing,
+             csvFilter_.isEmpty() ? kCsvEveryStep : csvFilter_, [this](const TSaveAnswer& answer) {
+               if (answer.Path.isEmpty()) return;
+               csvFilter_ = answer.Filter;
+               const bool perCrossing = answer.Filter == kCsvPerCrossing;
+               const bool written = save_->Write(answer.Path, [&](TOutputFile& file) {
+                 if (WriteSectionCsv(rows_, perCrossing,
+                                     [&](const std::string& text) { return file.Write(text); }))
+                   return std::string();
+                 return rows_.Error().empty()
+                            ? file.Error()
+                            : "the run's rows could not be kept: " + rows_.Error();
+               });
+               // Beside the rows, how they were made: with no run there is nothing to record.
+               if (!written || run_ == nullptr) return;
+               const std::string record = RunMetadataJson(run_->Record(perCrossing));
+               save_->Write(RecordPathBeside(answer.Path), [&](TOutputFile& file) {
+                 return file.Write(record) ? std::string() : file.Error();
+               });
+             });
 }
 
 }  // namespace swaylab

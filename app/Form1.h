@@ -6,12 +6,11 @@
 #include <QString>
 #include <QWidget>
 #include <array>
-#include <functional>
 #include <memory>
 #include <stop_token>
 
 #include "FootLines.h"
-#include "platform/canvas/ImageCanvas.h"
+#include "platform/window/SaveAction.h"
 #include "sim/PhaseSection.h"
 #include "sim/RunParameters.h"
 #include "sim/SectionRows.h"
@@ -27,9 +26,10 @@ namespace swaylab {
 class TFormRun;
 class TBifurcationWindow;
 class TMotionWindow;
-class TOutputFile;
-class TTeeCanvas;
+class TCanvas;
+class TPlotSurface;
 struct TDroppedInput;
+struct TRunDisplay;
 
 class TForm1 final : public QWidget {
  public:
@@ -84,13 +84,9 @@ class TForm1 final : public QWidget {
   /// What a foot line says.
   QString FootText(TFootLine line) const { return foot_->Text(line); }
 
-  /// Asks for the path of a file to save, proposing a name in the last folder used; an empty
-  /// result cancels. `filters` are a file dialog's, separated by ";;"; the one chosen comes back
-  /// in `selectedFilter`, which holds the one to offer first. A file dialog unless replaced
-  /// (tests answer without one).
-  using TSavePathAsker = std::function<QString(const QString& caption, const QString& proposed,
-                                               const QString& filters, QString* selectedFilter)>;
-  void SetSavePathAsker(TSavePathAsker asker) { askSavePath_ = std::move(asker); }
+  /// Asks for the path of a file to save, proposing a name in the last folder used: a file
+  /// dialog that waits for the user, unless replaced (tests answer without one).
+  void SetSavePathAsker(TSaveAction::TPathAsker asker) { save_->SetPathAsker(std::move(asker)); }
 
   QLineEdit* ParameterEdit(TParameterField field) const;
   /// 0: time (MaskEdit1), 1: angular velocity (MaskEdit2), 2: angle (MaskEdit3).
@@ -101,9 +97,11 @@ class TForm1 final : public QWidget {
   bool StopRequested() const { return runStop_.stop_requested(); }
 
   /// The window's own drawing: ground, frame, labels and whatever runs drew on them.
-  const QImage& Plot() const { return plot_; }
+  const QImage& Plot() const;
   /// What runs draw on: the plot image and the saved picture at once.
   TCanvas& PlotCanvas();
+  /// What a run shows as it goes: the plot, the progress bar and the readouts.
+  TRunDisplay RunDisplay();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -128,19 +126,9 @@ class TForm1 final : public QWidget {
   TSectionKind SectionKind() const;
   /// The note on the position field's text under the cosine test.
   void ShowSectionNote();
-  /// Asks for a path to save to, in the last folder used; empty when cancelled.
-  QString AskSavePath(const QString& caption, const QString& name, const QString& filters,
-                      QString* selectedFilter = nullptr);
-  /// Writes the file; an error box tells why it could not be written. True when written.
-  bool WriteFile(const QString& path, const std::function<std::string(TOutputFile&)>& write);
   void StartFromPoint(int x, int y);
   void CreateControls();
   void SetTabOrder();
-  /// Paints the window's ground into the plot image: maroon, the frame and the labels.
-  void PaintGround(const QRect& area);
-  /// Paints the saved picture's ground: maroon, the frame and the plot's title.
-  void PaintPictureGround();
-  void EnsurePlotCovers(const QSize& size);
 
   std::array<QLineEdit*, kParameterFieldCount> edits_{};
   std::array<QLineEdit*, 3> readouts_{};
@@ -148,11 +136,7 @@ class TForm1 final : public QWidget {
   QPushButton* clearButton_ = nullptr;
   QPushButton* exitButton_ = nullptr;
   QProgressBar* progressBar_ = nullptr;
-  QImage plot_;
-  std::unique_ptr<TImageCanvas> canvas_;
-  QImage picture_;  // the saved picture: what runs draw, on the plot's own ground
-  std::unique_ptr<TImageCanvas> pictureCanvas_;
-  std::unique_ptr<TTeeCanvas> drawing_;  // runs draw into both images through it
+  std::unique_ptr<TPlotSurface> surface_;
   bool running_ = false;
   std::stop_source runStop_;
   bool exitAfterRun_ = false;
@@ -165,8 +149,7 @@ class TForm1 final : public QWidget {
   QAction* exactPhase_ = nullptr;
   QAction* caption_ = nullptr;
   QString csvFilter_;  // the CSV dialog's filter chosen last
-  QString lastSaveFolder_;
-  TSavePathAsker askSavePath_;
+  std::unique_ptr<TSaveAction> save_;
   std::unique_ptr<TParameterSource> fields_;  // the fields' texts, for the motion window
   std::unique_ptr<TMotionWindow> motion_;
   std::unique_ptr<TBifurcationWindow> bifurcation_;  // goes first: its threads end with it

@@ -5,6 +5,7 @@
 #include <QProgressBar>
 
 #include "Form1.h"
+#include "PlotSurface.h"
 #include "Readouts.h"
 #include "platform/runtime/NumberText.h"
 
@@ -15,8 +16,8 @@ constexpr qint64 kShowIntervalMs = 16;
 
 }  // namespace
 
-TFormRunView::TFormRunView(TForm1& form, TSectionRowStore& rows)
-    : form_(form), rows_(rows), picture_(form.PlotCanvas()) {
+TFormRunView::TFormRunView(const TRunDisplay& display, TSectionRowStore& rows)
+    : display_(display), rows_(rows), picture_(display.Plot.Canvas()) {
   sinceShown_.start();
 }
 
@@ -28,19 +29,19 @@ TRunEnd TFormRunView::Advance(TPendulumRun& run, std::stop_token stop) {
   const TRunParameters& params = run.Parameters();
   pixelSize_ = params.PixelSize;
   if (run.StepsMade() == 0) DrawAxes(params.VerticalScale);
-  form_.ProgressBar()->setRange(0, 100);
+  display_.Progress.setRange(0, 100);
   const TRunEnd end = run.Advance(*this, stop);
   if (end == TRunEnd::Completed) DrawAxes(params.VerticalScale);
   return end;
 }
 
 void TFormRunView::DrawAxes(double verticalScale) {
-  dirty_ = form_.Plot().rect();  // axes and labels may fall anywhere
+  dirty_ = display_.Plot.Shown().rect();  // axes and labels may fall anywhere
   picture_.DrawAxes(verticalScale);
 }
 
 void TFormRunView::OnProgress(int percent) {
-  form_.ProgressBar()->setValue(percent);
+  display_.Progress.setValue(percent);
   if (sinceShown_.elapsed() >= kShowIntervalMs) ShowPending();
 }
 
@@ -65,16 +66,16 @@ void TFormRunView::OnSectionStep(const TSectionStep& step) {
 void TFormRunView::ShowPending() {
   if (readoutsPending_) {
     for (int i = 0; i < 3; ++i) {
-      form_.Readout(i)->setText(QString::fromStdString(ReadoutText(readoutValues_[i])));
+      display_.Readouts[i]->setText(QString::fromStdString(ReadoutText(readoutValues_[i])));
       // Five characters hide most of a value: the tooltip holds all of it.
-      form_.Readout(i)->setToolTip(QString::fromStdString(FloatToStr(readoutValues_[i])));
+      display_.Readouts[i]->setToolTip(QString::fromStdString(FloatToStr(readoutValues_[i])));
     }
-    form_.Readout(2)->setToolTip(QString::fromStdString(
+    display_.Readouts[2]->setToolTip(QString::fromStdString(
         FloatToStr(readoutValues_[2]) +
         "\nin the plot, reduced to one turn: " + FloatToStr(readoutValues_[3])));
     readoutsPending_ = false;
   }
-  if (!dirty_.isEmpty()) form_.update(dirty_);
+  if (!dirty_.isEmpty()) display_.PlotWidget.update(dirty_);
   dirty_ = QRect();
   QCoreApplication::processEvents();
   sinceShown_.restart();

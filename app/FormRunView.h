@@ -13,9 +13,14 @@
 #include "sim/RunPendulum.h"
 #include "sim/SectionRows.h"
 
+class QLineEdit;
+class QProgressBar;
+class QWidget;
+
 namespace swaylab {
 
 class TForm1;
+class TPlotSurface;
 
 /// The window's parameter fields, read by a run.
 class TFormFields final : public TParameterSource {
@@ -27,13 +32,23 @@ class TFormFields final : public TParameterSource {
   const TForm1& form_;
 };
 
-/// Draws the run onto the window's plot image and keeps the window alive: about sixty times a
-/// second it shows the newest readouts and drawing and lets the window paint itself (input is
-/// blocked by the caller meanwhile).
+/// What a run shows as it goes.
+struct TRunDisplay {
+  TPlotSurface& Plot;
+  /// The widget that shows the plot.
+  QWidget& PlotWidget;
+  QProgressBar& Progress;
+  /// Time, angular velocity and angle.
+  std::array<QLineEdit*, 3> Readouts;
+};
+
+/// Draws the run onto the window's plot and keeps the window alive: about sixty times a second
+/// it shows the newest readouts and drawing and lets the window paint itself (input is blocked
+/// by the caller meanwhile).
 class TFormRunView final : public TRunObserver {
  public:
   /// Keeps the run's section rows in `rows`.
-  TFormRunView(TForm1& form, TSectionRowStore& rows);
+  TFormRunView(const TRunDisplay& display, TSectionRowStore& rows);
 
   /// Makes the run's next steps (TotalSteps + 1 of them). Its first steps draw the axes before
   /// them; steps that complete draw the axes again, over the points.
@@ -51,7 +66,7 @@ class TFormRunView final : public TRunObserver {
   void PlotPoint(std::int32_t pixelX, std::int32_t pixelY);
   void ShowPending();
 
-  TForm1& form_;
+  TRunDisplay display_;
   TSectionRowStore& rows_;
   TRunPicture picture_;
   std::int32_t pixelSize_ = 0;

@@ -47,7 +47,7 @@ void WindowRun(benchmark::State& state) {
     swaylab::TPendulumRun run(params,
                               {swaylab::TDriveThread::Automatic, swaylab::TSectionKind::Cosine,
                                measured ? &measurer : nullptr});
-    swaylab::TFormRunView view(form, rows);
+    swaylab::TFormRunView view(form.RunDisplay(), rows);
     view.Advance(run, {});
     view.Finish();
     if constexpr (measured) benchmark::DoNotOptimize(measurer.Result().Lambda1);

@@ -3,10 +3,6 @@
 #include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QDir>
-#include <QFile>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +25,9 @@
 #include "platform/runtime/NumberText.h"
 #include "platform/runtime/OutputFile.h"
 #include "platform/window/ErrorBox.h"
+#include "platform/window/OpenOrRaise.h"
+#include "platform/window/SaveAction.h"
+#include "platform/window/ToolBarFactory.h"
 #include "sweep/SweepProgress.h"
 
 namespace swaylab {
@@ -59,16 +58,6 @@ TBifurcationWindow::TBifurcationWindow(TMainWindowLink mainWindow, QWidget* pare
   setObjectName("Bifurcation");
   // Closing the main window ends the program, whether this window is open or not.
   setAttribute(Qt::WA_QuitOnClose, false);
-  lastSaveFolder_ = QDir::homePath();
-  askSavePath_ = [this](const QString& caption, const QString& proposed, const QString& filter,
-                        std::function<void(const QString&)> answer) {
-    auto* dialog = new QFileDialog(this, caption, proposed, filter);
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::WindowModal);
-    connect(dialog, &QFileDialog::fileSelected, this, answer);
-    dialog->open();
-  };
 
   panel_ = new TSettingsPanel;
   panel_->SetComputeAsked([this] { Compute(); });
@@ -100,6 +89,7 @@ TBifurcationWindow::TBifurcationWindow(TMainWindowLink mainWindow, QWidget* pare
   connect(timer_, &QTimer::timeout, this, &TBifurcationWindow::Tick);
   CreateActions();
   CreateStatusBar();
+  save_ = std::make_unique<TSaveAction>(*this, TSaveModality::Window, statusBar());
 
   TDiagramSettings settings;
   settings.From = WithDecimalSeparator("1.0");
@@ -117,22 +107,12 @@ TBifurcationWindow::~TBifurcationWindow() {
 }
 
 void TBifurcationWindow::CreateActions() {
-  auto* bar = addToolBar(QStringLiteral("Diagram"));
-  bar->setObjectName("DiagramToolBar");
-  bar->setMovable(false);
-  bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  const auto make = [this](QStyle::StandardPixmap icon, const QString& text, const QString& tip,
-                           const QList<QKeySequence>& keys, auto slot) {
-    auto* action = new QAction(style()->standardIcon(icon), text, this);
-    action->setShortcuts(keys);
-    action->setShortcutContext(Qt::WindowShortcut);
-    action->setToolTip(tip + (keys.isEmpty()
-                                  ? QString()
-                                  : " (" + keys.first().toString(QKeySequence::NativeText) + ")"));
-    action->setStatusTip(tip);
-    connect(action, &QAction::triggered, this, slot);
-    addAction(action);  // the keys work anywhere in the window
-    return action;
+  TToolBarFactory tools(*this, QStringLiteral("Diagram"), QStringLiteral("DiagramToolBar"),
+                        TCommandTips::ToolTipAndStatusBar);
+  QToolBar* bar = tools.Bar();
+  const auto make = [this, &tools](QStyle::StandardPixmap icon, const QString& text,
+                                   const QString& tip, const QList<QKeySequence>& keys, auto slot) {
+    return tools.WindowCommand(icon, text, tip, keys, this, slot);
   };
   computeAction_ = make(
       QStyle::SP_MediaPlay, QStringLiteral("Compute"),
@@ -224,15 +204,7 @@ void TBifurcationWindow::CreateStatusBar() {
 }
 
 void TBifurcationWindow::Open() {
-  if (isVisible()) {
-    raise();
-    activateWindow();
-    return;
-  }
-  show();
-  raise();
-  activateWindow();
-  TakeFromMainWindow();
+  OpenOrRaise(*this, [this] { TakeFromMainWindow(); });
 }
 
 bool TBifurcationWindow::IsComputing() const {
@@ -409,22 +381,6 @@ void TBifurcationWindow::ApplyRouteToChaos() {
       QStringLiteral("Route to chaos: press F5 to compute (about 2 minutes on two cores)"));
 }
 
-void TBifurcationWindow::SaveFile(const QString& caption, const QString& name,
-                                  const QString& filter,
-                                  std::function<std::string(TOutputFile&)> write) {
-  askSavePath_(
-      caption, QDir(lastSaveFolder_).filePath(name), filter, [this, write](const QString& path) {
-        if (path.isEmpty()) return;
-        lastSaveFolder_ = QFileInfo(path).absolutePath();
-        const std::string error = WriteOutputFile(QFile::encodeName(path).toStdString(), write);
-        if (error.empty()) {
-          statusBar()->showMessage(QStringLiteral("Saved %1").arg(path), 5000);
-          return;
-        }
-        OpenErrorBox(this, "Cannot save '" + path.toStdString() + "': " + error);
-      });
-}
-
 void TBifurcationWindow::SavePicture(bool designSize) {
   // The picture as it is when asked, while the computation goes on.
   const QImage picture =
@@ -435,10 +391,10 @@ void TBifurcationWindow::SavePicture(bool designSize) {
                   })
                 : DiagramPicture(QSize(1200, 800), 1, DiagramFont(), nullptr, true)
           : view_->Picture();
-  SaveFile(QStringLiteral("Save picture"), QStringLiteral("bifurcation.png"),
-           QStringLiteral("PNG pictures (*.png)"), [picture](TOutputFile& file) {
-             return file.Write(PngBytes(picture)) ? std::string() : file.Error();
-           });
+  save_->Save(QStringLiteral("Save picture"), QStringLiteral("bifurcation.png"),
+              QStringLiteral("PNG pictures (*.png)"), [picture](TOutputFile& file) {
+                return file.Write(PngBytes(picture)) ? std::string() : file.Error();
+              });
 }
 
 void TBifurcationWindow::SaveRows() {
@@ -447,19 +403,19 @@ void TBifurcationWindow::SaveRows() {
     return;
   }
   const TDiagramComputation* computation = computation_.get();
-  SaveFile(QStringLiteral("Save rows"), QStringLiteral("bifurcation.csv"),
-           QStringLiteral("CSV files (*.csv)"), [this, computation](TOutputFile& file) {
-             // A computation started while the dialog was open has other rows.
-             if (computation != computation_.get())
-               return std::string("the diagram was computed again meanwhile");
-             return computation->WithResults([&](const TDiagramResults& results) {
-               if (results.Sweep().WriteRowsCsv(
-                       [&](const std::string& text) { return file.Write(text); }))
-                 return std::string();
-               return results.Sweep().RowsError().empty() ? file.Error()
-                                                          : results.Sweep().RowsError();
-             });
-           });
+  save_->Save(QStringLiteral("Save rows"), QStringLiteral("bifurcation.csv"),
+              QStringLiteral("CSV files (*.csv)"), [this, computation](TOutputFile& file) {
+                // A computation started while the dialog was open has other rows.
+                if (computation != computation_.get())
+                  return std::string("the diagram was computed again meanwhile");
+                return computation->WithResults([&](const TDiagramResults& results) {
+                  if (results.Sweep().WriteRowsCsv(
+                          [&](const std::string& text) { return file.Write(text); }))
+                    return std::string();
+                  return results.Sweep().RowsError().empty() ? file.Error()
+                                                             : results.Sweep().RowsError();
+                });
+              });
 }
 
 void TBifurcationWindow::SaveMeasures() {
@@ -469,14 +425,14 @@ void TBifurcationWindow::SaveMeasures() {
     return;
   }
   const TDiagramComputation* computation = computation_.get();
-  SaveFile(QStringLiteral("Save measures"), QStringLiteral("bifurcation-measures.csv"),
-           QStringLiteral("CSV files (*.csv)"), [this, computation](TOutputFile& file) {
-             if (computation != computation_.get())
-               return std::string("the diagram was computed again meanwhile");
-             const std::string text = computation->WithResults(
-                 [](const TDiagramResults& results) { return results.Sweep().MeasuresCsv(); });
-             return file.Write(text) ? std::string() : file.Error();
-           });
+  save_->Save(QStringLiteral("Save measures"), QStringLiteral("bifurcation-measures.csv"),
+              QStringLiteral("CSV files (*.csv)"), [this, computation](TOutputFile& file) {
+                if (computation != computation_.get())
+                  return std::string("the diagram was computed again meanwhile");
+                const std::string text = computation->WithResults(
+                    [](const TDiagramResults& results) { return results.Sweep().MeasuresCsv(); });
+                return file.Write(text) ? std::string() : file.Error();
+              });
 }
 
 void TBifurcationWindow::UpdateActions() {

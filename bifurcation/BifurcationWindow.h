@@ -11,6 +11,7 @@
 
 #include "DiagramSettings.h"
 #include "MainWindowLink.h"
+#include "platform/window/SaveAction.h"
 
 class QAction;
 class QLabel;
@@ -21,7 +22,6 @@ namespace swaylab {
 
 class TDiagramComputation;
 class TDiagramView;
-class TOutputFile;
 class TSettingsPanel;
 
 /// An ordinary window of its own: it computes on worker threads, so that it and the main
@@ -73,12 +73,9 @@ class TBifurcationWindow final : public QMainWindow {
   /// What the last computation asked for (its settings, with the vertical range).
   const std::optional<TDiagramSettings>& ComputedSettings() const { return computed_; }
 
-  /// Asks for the path of a file to save and calls `answer` with it (empty: cancelled). A file
+  /// Asks for the path of a file to save, proposing a name in the last folder used: a file
   /// dialog that leaves the other windows answering, unless replaced (tests answer at once).
-  using TSavePathAsker =
-      std::function<void(const QString& caption, const QString& proposed, const QString& filter,
-                         std::function<void(const QString&)> answer)>;
-  void SetSavePathAsker(TSavePathAsker asker) { askSavePath_ = std::move(asker); }
+  void SetSavePathAsker(TSaveAction::TPathAsker asker) { save_->SetPathAsker(std::move(asker)); }
   /// The number of worker threads (every usable processor when 0).
   void SetThreads(int threads) { threads_ = threads; }
 
@@ -93,10 +90,6 @@ class TBifurcationWindow final : public QMainWindow {
   void CreateStatusBar();
   void UpdateActions();
   void UpdateTitle();
-  /// Asks for a path, then writes the file with `write` (which gives the reason of a failure,
-  /// or nothing); a failure shows the main window's error box text.
-  void SaveFile(const QString& caption, const QString& name, const QString& filter,
-                std::function<std::string(TOutputFile&)> write);
   void ShowSettingError(const ESettingError& error);
 
   struct TZoom {
@@ -119,8 +112,7 @@ class TBifurcationWindow final : public QMainWindow {
   std::vector<TZoom> zooms_;
   bool reported_ = true;  // the end of the last computation is shown
   int threads_ = 0;
-  QString lastSaveFolder_;
-  TSavePathAsker askSavePath_;
+  std::unique_ptr<TSaveAction> save_;
 };
 
 }  // namespace swaylab

@@ -1,11 +1,7 @@
 #include "MotionWindow.h"
 
 #include <QAction>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QSplitter>
@@ -27,6 +23,8 @@
 #include "platform/runtime/OutputFile.h"
 #include "platform/runtime/X87Math.h"
 #include "platform/window/ErrorBox.h"
+#include "platform/window/OpenOrRaise.h"
+#include "platform/window/ToolBarFactory.h"
 
 namespace swaylab {
 namespace {
@@ -62,16 +60,6 @@ TMotionWindow::TMotionWindow(const TParameterSource& mainFields, QWidget* parent
   auto steady = std::make_shared<QElapsedTimer>();
   steady->start();
   wallClock_ = [steady] { return static_cast<double>(steady->nsecsElapsed()) * 1e-9; };
-  askSavePath_ = [this](const QString& proposed, std::function<void(const QString&)> answer) {
-    auto* dialog = new QFileDialog(this, QStringLiteral("Save picture"), proposed,
-                                   QStringLiteral("PNG pictures (*.png)"));
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::WindowModal);
-    connect(dialog, &QFileDialog::fileSelected, this, answer);
-    dialog->open();
-  };
-  lastSaveFolder_ = QDir::homePath();
   timer_ = new QTimer(this);
   timer_->setTimerType(Qt::PreciseTimer);
   timer_->setInterval(kFrameMilliseconds);
@@ -79,6 +67,7 @@ TMotionWindow::TMotionWindow(const TParameterSource& mainFields, QWidget* parent
   CreateViews();
   CreateActions();
   CreateStatusBar();
+  save_ = std::make_unique<TSaveAction>(*this, TSaveModality::Window, statusBar());
   resize(1100, 720);
   ShowFrame(0);
 }
@@ -115,17 +104,12 @@ void TMotionWindow::CreateViews() {
 }
 
 void TMotionWindow::CreateActions() {
-  auto* bar = addToolBar(QStringLiteral("Motion"));
-  bar->setObjectName("MotionToolBar");
-  bar->setMovable(false);
-  bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  const auto add = [this, bar](QStyle::StandardPixmap icon, const QString& text, const QString& tip,
-                               const QList<QKeySequence>& keys, auto slot) {
-    QAction* action = bar->addAction(style()->standardIcon(icon), text, this, slot);
-    action->setShortcuts(keys);
-    action->setShortcutContext(Qt::WindowShortcut);
-    action->setToolTip(tip + " (" + keys.first().toString(QKeySequence::NativeText) + ")");
-    return action;
+  TToolBarFactory tools(*this, QStringLiteral("Motion"), QStringLiteral("MotionToolBar"),
+                        TCommandTips::ToolTip);
+  QToolBar* bar = tools.Bar();
+  const auto add = [this, &tools](QStyle::StandardPixmap icon, const QString& text,
+                                  const QString& tip, const QList<QKeySequence>& keys, auto slot) {
+    return tools.BarCommand(icon, text, tip, keys, this, slot);
   };
   pauseAction_ = add(QStyle::SP_MediaPause, QStringLiteral("Pause"),
                      QStringLiteral("Pause or resume the motion"), {Qt::Key_Space},
@@ -182,16 +166,10 @@ void TMotionWindow::SetWallClock(TWallClock clock) {
 }
 
 void TMotionWindow::Open() {
-  if (isVisible()) {
-    raise();
-    activateWindow();
-    return;
-  }
-  clock_.SetSpeed(1);
-  show();
-  raise();
-  activateWindow();
-  TakeFromMainWindow();
+  OpenOrRaise(*this, [this] {
+    clock_.SetSpeed(1);
+    TakeFromMainWindow();
+  });
 }
 
 bool TMotionWindow::TakeFromMainWindow() {
@@ -394,21 +372,10 @@ QImage TMotionWindow::Picture() const { return pictureArea_->grab().toImage(); }
 
 void TMotionWindow::SavePicture() {
   const QImage picture = Picture();  // as it is when asked, while the motion goes on
-  askSavePath_(QDir(lastSaveFolder_).filePath(QStringLiteral("motion.png")),
-               [this, picture](const QString& path) {
-                 if (path.isEmpty()) return;
-                 lastSaveFolder_ = QFileInfo(path).absolutePath();
-                 WriteFile(path, picture);
-               });
-}
-
-void TMotionWindow::WriteFile(const QString& path, const QImage& picture) {
-  TOutputFile file(QFile::encodeName(path).toStdString());
-  if (file.Open() && file.Commit(PngBytes(picture))) {
-    statusBar()->showMessage(QStringLiteral("Saved %1").arg(path), 5000);
-    return;
-  }
-  OpenErrorBox(this, "Cannot save '" + path.toStdString() + "': " + file.Error());
+  save_->Save(QStringLiteral("Save picture"), QStringLiteral("motion.png"),
+              QStringLiteral("PNG pictures (*.png)"), [picture](TOutputFile& file) {
+                return file.Write(PngBytes(picture)) ? std::string() : file.Error();
+              });
 }
 
 void TMotionWindow::hideEvent(QHideEvent* event) {

@@ -11,6 +11,7 @@
 
 #include "MotionClock.h"
 #include "MotionTrack.h"
+#include "platform/window/SaveAction.h"
 #include "sim/RunParameters.h"
 
 class QAction;
@@ -74,11 +75,9 @@ class TMotionWindow final : public QMainWindow {
   /// window's timer calls it about sixty times a second.
   void AdvanceFrame();
 
-  /// Asks for the path of the picture and calls `answer` with it (an empty path cancels). A
-  /// file dialog that leaves the other windows answering, unless replaced (tests answer at once).
-  using TSavePathAsker =
-      std::function<void(const QString& proposed, std::function<void(const QString&)> answer)>;
-  void SetSavePathAsker(TSavePathAsker asker) { askSavePath_ = std::move(asker); }
+  /// Asks for the path of the picture, proposing a name in the last folder used: a file dialog
+  /// that leaves the other windows answering, unless replaced (tests answer at once).
+  void SetSavePathAsker(TSaveAction::TPathAsker asker) { save_->SetPathAsker(std::move(asker)); }
 
  protected:
   void hideEvent(QHideEvent* event) override;
@@ -96,7 +95,6 @@ class TMotionWindow final : public QMainWindow {
   void StopAtFault(const std::string& message);
   void ShowFrame(double flash);
   void UpdateStatus();
-  void WriteFile(const QString& path, const QImage& picture);
 
   const TParameterSource& mainFields_;
   std::optional<TRunParameters> params_;
@@ -122,8 +120,7 @@ class TMotionWindow final : public QMainWindow {
   QLabel* stepLabel_ = nullptr;
   QLabel* pointsLabel_ = nullptr;
   QLabel* paceLabel_ = nullptr;
-  QString lastSaveFolder_;
-  TSavePathAsker askSavePath_;
+  std::unique_ptr<TSaveAction> save_;
 };
 
 }  // namespace swaylab

@@ -50,11 +50,11 @@ class Bifurcation : public Window {
     QTest::keyClick(form_->windowHandle(), Qt::Key_B, Qt::ControlModifier);
     window_ = form_->BifurcationWindow();
     ASSERT_NE(window_, nullptr);
-    window_->SetSavePathAsker([this](const QString&, const QString& proposed, const QString&,
-                                     std::function<void(const QString&)> answer) {
-      proposed_ << proposed;
-      answer(savePath_);
-    });
+    window_->SetSavePathAsker(
+        [this](const TSaveQuestion& question, std::function<void(const TSaveAnswer&)> answer) {
+          proposed_ << question.Proposed;
+          answer({savePath_, question.Filters});
+        });
     QApplication::processEvents();
   }
   void TearDown() override {

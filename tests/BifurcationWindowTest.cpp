@@ -394,7 +394,7 @@ TEST_F(Bifurcation, AClickPutsTheColumnIntoTheMainWindowAndADoubleClickRunsIt) {
   EXPECT_EQ(form_->SectionRows().Size(), columnRows);
 }
 
-TEST_F(Bifurcation, PicturesAtTheWindowsSizeOrAt1200By800AndSaveErrorsAsTheMainWindows) {
+TEST_F(Bifurcation, PicturesAtTheWindowsSizeOrAt1200By800AndAFailedSaveLosesNothing) {
   SetSweep("1.0", "1.5", 5, {{F::TotalSteps, "200000"}});
   Key(Qt::Key_F5);
   WaitForTheEnd();
@@ -416,14 +416,10 @@ TEST_F(Bifurcation, PicturesAtTheWindowsSizeOrAt1200By800AndSaveErrorsAsTheMainW
   Key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files).size(), 2);
   EXPECT_EQ(proposed_.last(), folder_.filePath("bifurcation.csv"));
-  savePath_ = "/nonexistent-folder/rows.csv";
+  savePath_ = "/nonexistent-folder/rows.csv";  // the error box: SaveActionTest
   Key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
-  EXPECT_EQ(CloseErrorBox(),
-            "Cannot save '/nonexistent-folder/rows.csv': No such file or directory.");
-  savePath_ = "/dev/full";
-  Key(Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
-  EXPECT_EQ(CloseErrorBox(), "Cannot save '/dev/full': No space left on device.");
-  EXPECT_EQ(window_->Computation()->Done(), 5);  // a failed save loses nothing
+  EXPECT_NE(CloseErrorBox(), "");
+  EXPECT_EQ(window_->Computation()->Done(), 5);
 }
 
 TEST_F(Bifurcation, BothWindowsAnswerDuringAComputation) {

@@ -309,10 +309,11 @@ TEST_F(Motion, CtrlSSavesThePicture) {
   QTemporaryDir dir;
   QString answer = dir.filePath("motion.png");
   QStringList proposed;
-  motion_->SetSavePathAsker([&](const QString& path, std::function<void(const QString&)> done) {
-    proposed << path;
-    done(answer);
-  });
+  motion_->SetSavePathAsker(
+      [&](const TSaveQuestion& question, std::function<void(const TSaveAnswer&)> done) {
+        proposed << question.Proposed;
+        done({answer, question.Filters});
+      });
   Frames(30);
   Key(Qt::Key_S, Qt::ControlModifier);
   const QImage saved(answer);
@@ -323,10 +324,9 @@ TEST_F(Motion, CtrlSSavesThePicture) {
   Key(Qt::Key_S, Qt::ControlModifier);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
   EXPECT_EQ(proposed.last(), dir.filePath("motion.png"));  // the last folder used
-  answer = "/nonexistent-folder/motion.png";
+  answer = "/nonexistent-folder/motion.png";               // the error box: SaveActionTest
   Key(Qt::Key_S, Qt::ControlModifier);
-  EXPECT_EQ(CloseErrorBox(),
-            "Cannot save '/nonexistent-folder/motion.png': No such file or directory.");
+  EXPECT_NE(CloseErrorBox(), "");
   EXPECT_TRUE(motion_->IsMoving());  // a failed save loses nothing
 }
 

@@ -96,16 +96,13 @@ class Window : public ::testing::Test {
   /// The form's save dialogs answered by the test: answer_ as the path (empty: cancelled) and
   /// filterAnswer_ as the filter chosen (empty: the one offered first).
   void AnswerSaveDialogs(TForm1& form) {
-    form.SetSavePathAsker([this](const QString& caption, const QString& proposed,
-                                 const QString& filters, QString* selectedFilter) {
-      asked_.push_back({caption, proposed});
-      offeredFilters_ = filters;
-      if (selectedFilter != nullptr) {
-        offeredFirst_ = *selectedFilter;
-        if (!filterAnswer_.isEmpty()) *selectedFilter = filterAnswer_;
-      }
-      return answer_;
-    });
+    form.SetSavePathAsker(
+        [this](const TSaveQuestion& question, std::function<void(const TSaveAnswer&)> answer) {
+          asked_.push_back({question.Caption, question.Proposed});
+          offeredFilters_ = question.Filters;
+          if (!question.Filter.isEmpty()) offeredFirst_ = question.Filter;
+          answer({answer_, filterAnswer_.isEmpty() ? question.Filter : filterAnswer_});
+        });
   }
   void TearDown() override { SetDecimalSeparator('.'); }
 

@@ -182,14 +182,6 @@ TEST_F(Steering, SavedSectionIsTheSectionToolsBytes) {
             (QStringList{"picture.png", "rows.csv", "rows.json"}));
 }
 
-TEST_F(Steering, AFileThatCannotBeWrittenShowsTheReason) {
-  answer_ = "/nonexistent-folder/section.png";
-  const test::TErrorBoxSeen seen = WatchingErrorBoxes([&] { form_->SavePicture(); });
-  EXPECT_EQ(seen.Count, 1);
-  EXPECT_EQ(seen.Text, "Cannot save '/nonexistent-folder/section.png': No such file or directory.");
-  EXPECT_EQ(Edit(F::ThetaStart)->text(), "1");  // nothing else changes
-}
-
 TEST_F(Steering, CopyPictureUnlessAFieldHasTextSelected) {
   QClipboard* clipboard = QGuiApplication::clipboard();
   Edit(F::TotalSteps)->setFocus();

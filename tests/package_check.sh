@@ -111,6 +111,8 @@ installed=$(dpkg -L swaylab)
 [ "$(wc -l <"$build/installed-rows.csv")" -eq 22 ] ||
   { echo "the installed swaylab-section wrote other rows"; exit 1; }
 /usr/bin/swaylab --help | grep -q '^Usage: swaylab' || { echo "no usage from swaylab --help"; exit 1; }
+# hwloc, under mpirun, would connect to the X displays of tests running beside this one.
+export HWLOC_COMPONENTS=-gl
 # Without swaylab-mpi the sweep refuses an MPI launcher and says what to install.
 sweep_args=(--vary quality --from 1 --to 2 --count 3 --steps 200000 --skip 0 --per-crossing)
 /usr/bin/swaylab-sweep "${sweep_args[@]}" >"$build/installed-sweep.csv"

@@ -8,6 +8,9 @@ set -euo pipefail
 sweep=$(readlink -f "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# OpenMPI's hwloc connects to every X display it finds (its OpenGL plugin); when the X server
+# of a test running beside this one goes away meanwhile, Xlib ends that process with status 1.
+export HWLOC_COMPONENTS=-gl
 # As root, OpenMPI's mpirun needs to be told so; two processes on two cores may oversubscribe.
 mpirun=(mpirun --allow-run-as-root --oversubscribe)
 args=(--vary quality --from -2 --to 2 --count 9 --steps 200000 --skip 0 --per-crossing)

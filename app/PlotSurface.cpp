@@ -1,0 +1,97 @@
+#include "PlotSurface.h"
+
+#include <QPainter>
+#include <QStringList>
+#include <algorithm>
+
+#include "DesignToQt.h"
+#include "MainFrame.h"
+#include "TeeCanvas.h"
+#include "platform/canvas/ProgramFonts.h"
+#include "plot/PlotFrame.h"
+
+namespace swaylab {
+namespace {
+
+/// The window's drawing always covers at least the design's extent.
+constexpr QSize kMinimumSize(1024, std::max(768, kDesignExtentHeight));
+
+/// The design label that belongs to the plot: its title above the frame.
+const TDesignLabel& PlotTitleLabel() {
+  for (const auto& label : kDesignLabels)
+    if (label.Name == "Label16") return label;
+  return kDesignLabels.front();
+}
+
+void PaintLabel(QPainter& painter, const TDesignLabel& label) {
+  const QFont font = ToQFont(label.Font);
+  const QFontMetrics metrics(font);
+  painter.setFont(font);
+  painter.setPen(ToQColor(label.Font.Color));
+  const QStringList lines = ToQString(label.Caption).split('\n');
+  // A label shows its lines from its top; a fixed-size label cuts what lies below its box.
+  painter.save();
+  painter.setClipRect(QRect(label.Box.Left, label.Box.Top, 4096, label.Box.Height));
+  for (int i = 0; i < lines.size(); ++i)
+    painter.drawText(label.Box.Left, label.Box.Top + i * metrics.height() + metrics.ascent(),
+                     lines[i]);
+  painter.restore();
+}
+
+}  // namespace
+
+TPlotSurface::TPlotSurface() {
+  Cover(kMinimumSize);
+  picture_ = QImage(kPlotPictureWidth, kPlotPictureHeight, QImage::Format_RGB32);
+  pictureCanvas_ = std::make_unique<TImageCanvas>(picture_);
+  drawing_ = std::make_unique<TTeeCanvas>(*shownCanvas_, *pictureCanvas_);
+  PaintPictureGround();
+}
+
+TPlotSurface::~TPlotSurface() = default;
+
+TCanvas& TPlotSurface::Canvas() { return *drawing_; }
+
+void TPlotSurface::Cover(const QSize& size) {
+  const QSize needed = size.expandedTo(shown_.size()).expandedTo(kMinimumSize);
+  if (needed == shown_.size()) return;
+  QImage larger(needed, QImage::Format_RGB32);
+  larger.fill(ToQColor(kWindowColor));
+  if (shown_.isNull()) {
+    shown_ = larger;
+    shownCanvas_ = std::make_unique<TImageCanvas>(shown_);
+    PaintShownGround(shown_.rect());
+    return;
+  }
+  {
+    QPainter painter(&larger);
+    painter.drawImage(0, 0, shown_);
+  }
+  // The canvas draws into shown_ by reference and a run may hold it while the window grows:
+  // the image is replaced in place and the canvas, with its pen and brush, stays the same.
+  shown_ = larger;
+}
+
+void TPlotSurface::Clear() {
+  PaintShownGround(shown_.rect());
+  PaintPictureGround();
+}
+
+void TPlotSurface::PaintShownGround(const QRect& area) {
+  shownCanvas_->SetBrushColor(kWindowColor);
+  shownCanvas_->FillRect(Rect(area.left(), area.top(), area.right() + 1, area.bottom() + 1));
+  PaintPlotFrame(*shownCanvas_);
+  QPainter painter(&shown_);
+  for (const auto& label : kDesignLabels) PaintLabel(painter, label);
+  PaintLabel(painter, kHintLabel);
+  shownCanvas_->SetFont(WindowFont());
+}
+
+void TPlotSurface::PaintPictureGround() {
+  PaintPlotGround(*pictureCanvas_, Rect(0, 0, kPlotPictureWidth, kPlotPictureHeight));
+  QPainter painter(&picture_);
+  PaintLabel(painter, PlotTitleLabel());
+  pictureCanvas_->SetFont(WindowFont());
+}
+
+}  // namespace swaylab
