@@ -16,6 +16,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
+#include <chrono>
 #include <cmath>
 
 #include "DiagramComputation.h"
@@ -35,6 +36,9 @@ namespace {
 
 /// At most about thirty redraws a second: the workers are not to wait for the picture.
 constexpr int kTickMilliseconds = 33;
+/// The time a tick may spend keeping the values finished, so that the window keeps answering
+/// when many finish at once; those left are kept by the ticks that follow at once.
+constexpr auto kDrainSlice = std::chrono::milliseconds(10);
 /// The progress bar's resolution: a tenth of a percent.
 constexpr int kProgressSteps = 1000;
 
@@ -87,6 +91,10 @@ TBifurcationWindow::TBifurcationWindow(TMainWindowLink mainWindow, QWidget* pare
   timer_ = new QTimer(this);
   timer_->setInterval(kTickMilliseconds);
   connect(timer_, &QTimer::timeout, this, &TBifurcationWindow::Tick);
+  drainMore_ = new QTimer(this);
+  drainMore_->setSingleShot(true);
+  drainMore_->setInterval(0);
+  connect(drainMore_, &QTimer::timeout, this, &TBifurcationWindow::Tick);
   CreateActions();
   CreateStatusBar();
   save_ = std::make_unique<TSaveAction>(*this, TSaveModality::Window, statusBar());
@@ -101,10 +109,8 @@ TBifurcationWindow::TBifurcationWindow(TMainWindowLink mainWindow, QWidget* pare
   UpdateTitle();
 }
 
-TBifurcationWindow::~TBifurcationWindow() {
-  // The threads end before the view and the results that they fill go.
-  if (computation_ != nullptr) computation_->Stop();
-}
+// The computation's workers end as it goes, before the view.
+TBifurcationWindow::~TBifurcationWindow() = default;
 
 void TBifurcationWindow::CreateActions() {
   TToolBarFactory tools(*this, QStringLiteral("Diagram"), QStringLiteral("DiagramToolBar"),
@@ -250,7 +256,7 @@ bool TBifurcationWindow::Compute() {
   }
   computed_ = settings;
   computation_ = std::make_unique<TDiagramComputation>(std::move(results), threads_);
-  view_->Show(computation_.get());
+  view_->Show(&computation_->Results());
   progress_->setRange(0, kProgressSteps);
   progress_->setValue(0);
   reported_ = false;
@@ -269,8 +275,10 @@ void TBifurcationWindow::Stop() {
 
 void TBifurcationWindow::Tick() {
   if (computation_ == nullptr) return;
-  // Whether it has ended is read once and first: the collector may end it at any moment, and
-  // the tick that reports the end must show the final counts and title, not those from before.
+  // The values finished since, a slice at a time; more of them are kept by a tick at once.
+  if (!computation_->Ended() &&
+      computation_->Drain(TDiagramComputation::TClock::now() + kDrainSlice))
+    drainMore_->start();
   const bool ended = computation_->Ended();
   view_->Refresh();
   const int done = computation_->Done(), count = computation_->Count();
@@ -286,11 +294,9 @@ void TBifurcationWindow::Tick() {
   if (!ended || reported_) return;
   reported_ = true;
   timer_->stop();
-  const int faults = computation_->WithResults([](const TDiagramResults& results) {
-    int faults = 0;
-    for (const TValueSummary& summary : results.Summaries()) faults += !summary.Fault.empty();
-    return faults;
-  });
+  int faults = 0;
+  for (const TValueSummary& summary : computation_->Results().Summaries())
+    faults += !summary.Fault.empty();
   QString message = computation_->Stopped()
                         ? QStringLiteral("Stopped: %1 of %2 columns done").arg(done).arg(count)
                         : QStringLiteral("Done in %1").arg(Duration(elapsed));
@@ -337,8 +343,7 @@ void TBifurcationWindow::Back() {
 
 void TBifurcationWindow::PickColumn(int column, bool run) {
   if (computation_ == nullptr || !computed_) return;
-  const std::string text = computation_->WithResults(
-      [column](const TDiagramResults& results) { return results.Values().Text(column); });
+  const std::string text = computation_->Results().Values().Text(column);
   // The column's run: its value, and the diagram's other texts.
   QStringList changed;
   for (const auto& info : kParameterFields) {
@@ -385,11 +390,8 @@ void TBifurcationWindow::SavePicture(bool designSize) {
   // The picture as it is when asked, while the computation goes on.
   const QImage picture =
       designSize
-          ? computation_ != nullptr
-                ? computation_->WithResults([](const TDiagramResults& results) {
-                    return DiagramPicture(QSize(1200, 800), 1, DiagramFont(), &results, true);
-                  })
-                : DiagramPicture(QSize(1200, 800), 1, DiagramFont(), nullptr, true)
+          ? DiagramPicture(QSize(1200, 800), 1, DiagramFont(),
+                           computation_ != nullptr ? &computation_->Results() : nullptr, true)
           : view_->Picture();
   save_->Save(QStringLiteral("Save picture"), QStringLiteral("bifurcation.png"),
               QStringLiteral("PNG pictures (*.png)"), [picture](TOutputFile& file) {
@@ -408,13 +410,10 @@ void TBifurcationWindow::SaveRows() {
                 // A computation started while the dialog was open has other rows.
                 if (computation != computation_.get())
                   return std::string("the diagram was computed again meanwhile");
-                return computation->WithResults([&](const TDiagramResults& results) {
-                  if (results.Sweep().WriteRowsCsv(
-                          [&](const std::string& text) { return file.Write(text); }))
-                    return std::string();
-                  return results.Sweep().RowsError().empty() ? file.Error()
-                                                             : results.Sweep().RowsError();
-                });
+                const TSweepResults& results = computation->Results().Sweep();
+                if (results.WriteRowsCsv([&](const std::string& text) { return file.Write(text); }))
+                  return std::string();
+                return results.RowsError().empty() ? file.Error() : results.RowsError();
               });
 }
 
@@ -429,8 +428,7 @@ void TBifurcationWindow::SaveMeasures() {
               QStringLiteral("CSV files (*.csv)"), [this, computation](TOutputFile& file) {
                 if (computation != computation_.get())
                   return std::string("the diagram was computed again meanwhile");
-                const std::string text = computation->WithResults(
-                    [](const TDiagramResults& results) { return results.Sweep().MeasuresCsv(); });
+                const std::string text = computation->Results().Sweep().MeasuresCsv();
                 return file.Write(text) ? std::string() : file.Error();
               });
 }

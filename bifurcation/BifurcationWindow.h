@@ -79,7 +79,8 @@ class TBifurcationWindow final : public QMainWindow {
   /// The number of worker threads (every usable processor when 0).
   void SetThreads(int threads) { threads_ = threads; }
 
-  /// One tick of the window's timer: the columns done are drawn, the progress shown.
+  /// One tick of the window's timer: the values finished since are kept (a slice of them),
+  /// the columns done drawn, the progress shown.
   void Tick();
 
  protected:
@@ -101,6 +102,7 @@ class TBifurcationWindow final : public QMainWindow {
   TSettingsPanel* panel_ = nullptr;
   TDiagramView* view_ = nullptr;
   QTimer* timer_ = nullptr;
+  QTimer* drainMore_ = nullptr;  // a tick at once, for the values that a slice left
   QProgressBar* progress_ = nullptr;
   QLabel* timeLabel_ = nullptr;
   QAction* computeAction_ = nullptr;

@@ -16,40 +16,46 @@ std::unique_ptr<TThreadedSweep> StartDiagramEngine(const TCheckedSweep& values, 
 }
 
 TDiagramComputation::TDiagramComputation(std::unique_ptr<TDiagramResults> results, int threads)
-    : results_(std::move(results)),
-      count_(results_->Values().Count()),
-      started_(std::chrono::steady_clock::now()) {
+    : results_(std::move(results)), count_(results_->Values().Count()), started_(TClock::now()) {
   engine_ = StartDiagramEngine(results_->Values(), results_->Settings().PerCrossing,
                                threads > 0 ? threads : UsableProcessorCount(), &progress_);
-  collector_ = std::jthread([this](std::stop_token stop) { Collect(stop); });
+  if (count_ == 0) End();
 }
 
-TDiagramComputation::~TDiagramComputation() { Stop(); }
-
-void TDiagramComputation::Collect(std::stop_token stop) {
-  for (int k = 0; k < count_; ++k) {
-    std::optional<TValueResult> result = engine_->Next(stop);
-    // A value that a stop cut short is not the value's run; after a stop nothing more counts.
-    if (!result || result->Stopped || stop.stop_requested()) break;
-    {
-      const std::lock_guard lock(mutex_);
-      results_->Add(*result);
-    }
-    done_.store(k + 1);
+bool TDiagramComputation::Drain(TClock::time_point until) {
+  for (bool first = true; !ended_; first = false) {
+    if (!first && TClock::now() >= until) return true;
+    std::optional<TValueResult> result = engine_->TryNext();
+    if (!result) return false;
+    Keep(std::move(*result));
   }
-  endedAfter_.store(
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count());
-  ended_.store(true);
+  return false;
+}
+
+void TDiagramComputation::Keep(TValueResult&& result) {
+  // A value that a stop cut short is not the value's run.
+  if (result.Stopped) {
+    End();
+    return;
+  }
+  results_->Add(result);
+  if (Done() == count_) End();
+}
+
+void TDiagramComputation::End() {
+  ended_ = true;
+  endedAfter_ = std::chrono::duration<double>(TClock::now() - started_).count();
+  engine_.reset();  // joins the workers, done with every value
 }
 
 void TDiagramComputation::Stop() {
-  if (engine_ == nullptr) return;
-  // The collector first: once it has stopped taking results, the engine may cut values short.
-  collector_.request_stop();
+  if (ended_) return;
+  // No value starts from now on: the values finished stay, up to the first that the stop cuts
+  // short or that is not finished yet.
   engine_->RequestStop();
-  if (collector_.joinable()) collector_.join();
-  stopped_ = done_.load() < count_;
-  engine_.reset();  // joins the workers
+  Drain(TClock::time_point::max());
+  stopped_ = Done() < count_;
+  if (!ended_) End();
 }
 
 double TDiagramComputation::Fraction() const {
@@ -57,13 +63,13 @@ double TDiagramComputation::Fraction() const {
   // While it runs, the runs' progress (values finish ahead of the ones kept, in order); once
   // ended, the share kept, which a stop may leave below what the runs had made.
   const double running = static_cast<double>(progress_.Points()) / (100.0 * count_);
-  const double kept = static_cast<double>(done_.load()) / count_;
-  return ended_.load() ? kept : std::clamp(running, kept, 1.0);
+  const double kept = static_cast<double>(Done()) / count_;
+  return ended_ ? kept : std::clamp(running, kept, 1.0);
 }
 
 double TDiagramComputation::Elapsed() const {
-  if (ended_.load()) return endedAfter_.load();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+  if (ended_) return endedAfter_;
+  return std::chrono::duration<double>(TClock::now() - started_).count();
 }
 
 }  // namespace swaylab

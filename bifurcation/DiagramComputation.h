@@ -1,12 +1,9 @@
-/// \brief A bifurcation diagram computed off the window's thread: the sweep engine runs the
-/// values on worker threads, and a collecting thread keeps each result as it comes, in order.
+/// \brief A bifurcation diagram computed beside the window: the sweep engine runs the values on
+/// worker threads, and the window's thread takes their results, in order, as they are ready.
 #pragma once
 
-#include <atomic>
 #include <chrono>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 #include "DiagramResults.h"
 #include "sweep/SweepEngine.h"
@@ -19,25 +16,31 @@ namespace swaylab {
 std::unique_ptr<TThreadedSweep> StartDiagramEngine(const TCheckedSweep& values, bool perCrossing,
                                                    int threads, TSweepProgress* progress = nullptr);
 
+/// Lives on one thread (the window's), which owns the results: the workers only run values,
+/// and Drain() keeps the results they have finished, so that the results need no lock.
 class TDiagramComputation {
  public:
+  using TClock = std::chrono::steady_clock;
+
   /// Starts at once. `results` holds the settings; `threads` from 1 (every usable processor
   /// when 0).
   TDiagramComputation(std::unique_ptr<TDiagramResults> results, int threads = 0);
-  /// Stops and waits for every thread.
-  ~TDiagramComputation();
   TDiagramComputation(const TDiagramComputation&) = delete;
   TDiagramComputation& operator=(const TDiagramComputation&) = delete;
 
-  /// Ends the computation: the values running stop, no new one starts, and every thread has
-  /// ended when it returns. The values kept until then stay; a value that the stop cut short
-  /// is not kept.
+  /// Keeps the values finished since, in order, without waiting for any: until none is ready
+  /// or `until` has come (after one value at least), so that many values finished at once are
+  /// kept in slices. True when it stopped for the time, values being perhaps still ready.
+  bool Drain(TClock::time_point until);
+  /// Ends the computation: the values running stop, no new one starts, and every worker has
+  /// ended when it returns. The values finished stay; a value that the stop cut short is not
+  /// kept, nor any after it.
   void Stop();
   /// True once every value is kept, or the computation stopped.
-  bool Ended() const { return ended_.load(); }
+  bool Ended() const { return ended_; }
   bool Stopped() const { return stopped_; }
-  /// The values kept so far, without waiting for the lock.
-  int Done() const { return done_.load(); }
+  /// The values kept so far.
+  int Done() const { return results_->Done(); }
   int Count() const { return count_; }
   /// The share of the whole work done, 0 to 1: the values kept and the progress of those
   /// running, steadier than Done() while a group of values runs together.
@@ -45,27 +48,22 @@ class TDiagramComputation {
   /// Seconds since the start, until the end.
   double Elapsed() const;
 
-  /// Calls `use` with the results, locked against the collecting thread meanwhile.
-  template <class Use>
-  decltype(auto) WithResults(Use&& use) const {
-    const std::lock_guard lock(mutex_);
-    return use(static_cast<const TDiagramResults&>(*results_));
-  }
+  const TDiagramResults& Results() const { return *results_; }
 
  private:
-  void Collect(std::stop_token stop);
+  /// Keeps a value's result; a value that a stop cut short ends the computation instead.
+  void Keep(TValueResult&& result);
+  void End();
 
-  mutable std::mutex mutex_;
   std::unique_ptr<TDiagramResults> results_;
   const int count_;
-  std::atomic<int> done_{0};
-  std::atomic<bool> ended_{false};
-  std::atomic<double> endedAfter_{0};
+  bool ended_ = false;
   bool stopped_ = false;
-  const std::chrono::steady_clock::time_point started_;
-  TSweepProgress progress_;
+  const TClock::time_point started_;
+  double endedAfter_ = 0;
+  TSweepProgress progress_;  // fed by the workers
+  // Last: destroying it stops the workers and waits for them, before the rest goes.
   std::unique_ptr<TThreadedSweep> engine_;
-  std::jthread collector_;  // last: it ends before the engine and the results go
 };
 
 }  // namespace swaylab

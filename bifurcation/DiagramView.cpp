@@ -8,7 +8,6 @@
 #include <QToolTip>
 #include <cmath>
 
-#include "DiagramComputation.h"
 #include "platform/runtime/ErrorBoxText.h"
 #include "sim/RunMeasures.h"
 
@@ -33,15 +32,15 @@ TDiagramView::TDiagramView(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::ClickFocus);
 }
 
-void TDiagramView::Show(const TDiagramComputation* computation) {
-  computation_ = computation;
+void TDiagramView::Show(const TDiagramResults* results) {
+  results_ = results;
   pointsFor_ = nullptr;
   shownDone_ = -1;
   update();
 }
 
 void TDiagramView::Refresh() {
-  if (computation_ == nullptr || computation_->Done() == shownDone_) return;
+  if (results_ == nullptr || results_->Done() == shownDone_) return;
   update();
 }
 
@@ -57,7 +56,8 @@ int TDiagramView::LevelsWanted() const {
   return std::clamp(2 * height, 256, 16384);
 }
 
-void TDiagramView::UpdatePoints(const TDiagramResults& results, const TDiagramLayout& layout) {
+void TDiagramView::UpdatePoints(const TDiagramLayout& layout) {
+  const TDiagramResults& results = *results_;
   const TDiagramScale scale = DiagramScale(layout, results);
   const double ratio = devicePixelRatioF();
   const QSize size(static_cast<int>(std::ceil(layout.Diagram.width() * ratio)),
@@ -83,14 +83,12 @@ void TDiagramView::paintEvent(QPaintEvent*) {
   painter.fillRect(rect(), Qt::white);
   painter.setRenderHint(QPainter::TextAntialiasing);
   const TDiagramLayout layout = Layout();
-  if (computation_ == nullptr) {
+  if (results_ == nullptr) {
     PaintDiagram(painter, layout, nullptr, nullptr, hint_);
   } else {
-    shownDone_ = computation_->Done();
-    computation_->WithResults([&](const TDiagramResults& results) {
-      UpdatePoints(results, layout);
-      PaintDiagram(painter, layout, &results, &points_);
-    });
+    shownDone_ = results_->Done();
+    UpdatePoints(layout);
+    PaintDiagram(painter, layout, results_, &points_);
   }
   // The column under the mouse, and the box being dragged.
   if (hoverX_ >= layout.Diagram.left() && hoverX_ <= layout.Diagram.right() && !boxTo_) {
@@ -106,90 +104,80 @@ void TDiagramView::paintEvent(QPaintEvent*) {
 }
 
 QImage TDiagramView::Picture() const {
-  if (computation_ == nullptr)
-    return DiagramPicture(size(), devicePixelRatioF(), font(), nullptr, false);
-  return computation_->WithResults([&](const TDiagramResults& results) {
-    return DiagramPicture(size(), devicePixelRatioF(), font(), &results, false);
-  });
+  return DiagramPicture(size(), devicePixelRatioF(), font(), results_, false);
 }
 
 std::optional<int> TDiagramView::ColumnAt(QPoint point) const {
-  if (computation_ == nullptr) return std::nullopt;
+  if (results_ == nullptr) return std::nullopt;
   const TDiagramLayout layout = Layout();
   if (point.x() < layout.Diagram.left() - 2 || point.x() > layout.Diagram.right() + 2 ||
       point.y() < layout.Diagram.top() || point.y() > layout.Strip.bottom())
     return std::nullopt;
-  return computation_->WithResults([&](const TDiagramResults& results) -> std::optional<int> {
-    const TDiagramScale scale = DiagramScale(layout, results);
-    const auto& summaries = results.Summaries();
-    // The nearest column kept, within half the room between columns (at least 3 pixels).
-    const int count = results.Values().Count();
-    const double room = (scale.Right - scale.Left) / std::max(count - 1, 1);
-    std::optional<int> nearest;
-    double best = std::max(3.0, room / 2 + 0.5);
-    const double from = results.Values().From(), to = results.Values().To();
-    const double at =
-        count > 1 && to != from ? (scale.XAt(point.x()) - from) / (to - from) * (count - 1) : 0;
-    const int guess =
-        std::isfinite(at)
-            ? static_cast<int>(std::lround(std::clamp(at, 0.0, static_cast<double>(count - 1))))
-            : 0;
-    for (int k = std::max(guess - 2, 0); k <= std::min(guess + 2, count - 1); ++k) {
-      if (k >= static_cast<int>(summaries.size())) break;
-      const double distance =
-          std::fabs(scale.ToX(summaries[static_cast<std::size_t>(k)].Value) - point.x());
-      if (distance <= best) {
-        best = distance;
-        nearest = k;
-      }
+  const TDiagramResults& results = *results_;
+  const TDiagramScale scale = DiagramScale(layout, results);
+  const auto& summaries = results.Summaries();
+  // The nearest column kept, within half the room between columns (at least 3 pixels).
+  const int count = results.Values().Count();
+  const double room = (scale.Right - scale.Left) / std::max(count - 1, 1);
+  std::optional<int> nearest;
+  double best = std::max(3.0, room / 2 + 0.5);
+  const double from = results.Values().From(), to = results.Values().To();
+  const double at =
+      count > 1 && to != from ? (scale.XAt(point.x()) - from) / (to - from) * (count - 1) : 0;
+  const int guess =
+      std::isfinite(at)
+          ? static_cast<int>(std::lround(std::clamp(at, 0.0, static_cast<double>(count - 1))))
+          : 0;
+  for (int k = std::max(guess - 2, 0); k <= std::min(guess + 2, count - 1); ++k) {
+    if (k >= static_cast<int>(summaries.size())) break;
+    const double distance =
+        std::fabs(scale.ToX(summaries[static_cast<std::size_t>(k)].Value) - point.x());
+    if (distance <= best) {
+      best = distance;
+      nearest = k;
     }
-    return nearest;
-  });
+  }
+  return nearest;
 }
 
 std::optional<QPoint> TDiagramView::ColumnPoint(int column, double value) const {
-  if (computation_ == nullptr) return std::nullopt;
-  return computation_->WithResults([&](const TDiagramResults& results) -> std::optional<QPoint> {
-    if (column < 0 || column >= results.Done()) return std::nullopt;
-    const TDiagramScale scale = DiagramScale(Layout(), results);
-    return QPoint(static_cast<int>(std::lround(
-                      scale.ToX(results.Summaries()[static_cast<std::size_t>(column)].Value))),
-                  static_cast<int>(std::lround(scale.ToY(value))));
-  });
+  if (results_ == nullptr || column < 0 || column >= results_->Done()) return std::nullopt;
+  const TDiagramScale scale = DiagramScale(Layout(), *results_);
+  return QPoint(static_cast<int>(std::lround(
+                    scale.ToX(results_->Summaries()[static_cast<std::size_t>(column)].Value))),
+                static_cast<int>(std::lround(scale.ToY(value))));
 }
 
 QString TDiagramView::ColumnText(int column) const {
-  if (computation_ == nullptr) return {};
-  return computation_->WithResults([&](const TDiagramResults& results) {
-    if (column < 0 || column >= results.Done()) return QString();
-    const TValueSummary& summary = results.Summaries()[static_cast<std::size_t>(column)];
-    const TDiagramPoints::TColumn& points =
-        results.Points().Columns()[static_cast<std::size_t>(column)];
-    const TDiagramTexts texts = DiagramTexts(results.Settings());
-    const QLocale locale;
-    QStringList lines;
-    lines << QStringLiteral("%1 = %2").arg(texts.Across,
-                                           QString::fromStdString(results.Values().Text(column)));
-    if (summary.Measures) {
-      lines << QString::fromStdString(MeasuresFootText(*summary.Measures));
-      // The verdict names the period of a periodic run; any other says whether one was found.
-      if (summary.Measures->Verdict != TVerdict::Periodic)
-        lines << (summary.Measures->Period > 0
-                      ? QStringLiteral("period %1").arg(summary.Measures->Period)
-                      : QStringLiteral("no period found"));
-    }
-    lines << QStringLiteral("%1 section points, on %2 heights of the diagram")
-                 .arg(locale.toString(static_cast<qulonglong>(points.Points)),
-                      locale.toString(static_cast<qulonglong>(points.Levels.size())));
-    if (points.Outside > 0)
-      lines << QStringLiteral("%1 of them outside the range shown")
-                   .arg(locale.toString(static_cast<qulonglong>(points.Outside)));
-    if (!summary.Fault.empty())
-      lines << QStringLiteral("The run stopped at a fault: %1")
-                   .arg(QString::fromStdString(ErrorBoxText(summary.Fault)));
-    lines << QStringLiteral("Click: into the main window · double-click: run it there");
-    return lines.join('\n');
-  });
+  if (results_ == nullptr || column < 0 || column >= results_->Done()) return {};
+  const TDiagramResults& results = *results_;
+  const TValueSummary& summary = results.Summaries()[static_cast<std::size_t>(column)];
+  const TDiagramPoints::TColumn& points =
+      results.Points().Columns()[static_cast<std::size_t>(column)];
+  const TDiagramTexts texts = DiagramTexts(results.Settings());
+  const QLocale locale;
+  QStringList lines;
+  lines << QStringLiteral("%1 = %2").arg(texts.Across,
+                                         QString::fromStdString(results.Values().Text(column)));
+  if (summary.Measures) {
+    lines << QString::fromStdString(MeasuresFootText(*summary.Measures));
+    // The verdict names the period of a periodic run; any other says whether one was found.
+    if (summary.Measures->Verdict != TVerdict::Periodic)
+      lines << (summary.Measures->Period > 0
+                    ? QStringLiteral("period %1").arg(summary.Measures->Period)
+                    : QStringLiteral("no period found"));
+  }
+  lines << QStringLiteral("%1 section points, on %2 heights of the diagram")
+               .arg(locale.toString(static_cast<qulonglong>(points.Points)),
+                    locale.toString(static_cast<qulonglong>(points.Levels.size())));
+  if (points.Outside > 0)
+    lines << QStringLiteral("%1 of them outside the range shown")
+                 .arg(locale.toString(static_cast<qulonglong>(points.Outside)));
+  if (!summary.Fault.empty())
+    lines << QStringLiteral("The run stopped at a fault: %1")
+                 .arg(QString::fromStdString(ErrorBoxText(summary.Fault)));
+  lines << QStringLiteral("Click: into the main window · double-click: run it there");
+  return lines.join('\n');
 }
 
 void TDiagramView::mousePressEvent(QMouseEvent* event) {
@@ -235,23 +223,19 @@ void TDiagramView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void TDiagramView::FinishBox(QPoint end) {
-  if (computation_ == nullptr || !zoomed_) return;
+  if (results_ == nullptr || !zoomed_) return;
   const TDiagramLayout layout = Layout();
   const QRect box = QRect(*pressedAt_, end).normalized();
   if (box.width() < 3) return;  // no range across to zoom into
-  double from = 0, to = 0;
+  const TDiagramScale scale = DiagramScale(layout, *results_);
+  const int left = std::max(box.left(), scale.Left), right = std::min(box.right(), scale.Right);
+  const double from = scale.XAt(left), to = scale.XAt(right);
+  // A box started in the diagram zooms its height too; one in the strip only across.
   std::optional<TVerticalRange> vertical;
-  computation_->WithResults([&](const TDiagramResults& results) {
-    const TDiagramScale scale = DiagramScale(layout, results);
-    const int left = std::max(box.left(), scale.Left), right = std::min(box.right(), scale.Right);
-    from = scale.XAt(left);
-    to = scale.XAt(right);
-    // A box started in the diagram zooms its height too; one in the strip only across.
-    if (layout.Diagram.contains(*pressedAt_) && box.height() >= 3) {
-      const int top = std::max(box.top(), scale.Top), bottom = std::min(box.bottom(), scale.Bottom);
-      if (top < bottom) vertical = TVerticalRange{scale.YAt(bottom), scale.YAt(top)};
-    }
-  });
+  if (layout.Diagram.contains(*pressedAt_) && box.height() >= 3) {
+    const int top = std::max(box.top(), scale.Top), bottom = std::min(box.bottom(), scale.Bottom);
+    if (top < bottom) vertical = TVerticalRange{scale.YAt(bottom), scale.YAt(top)};
+  }
   if (from < to) zoomed_(from, to, vertical);
 }
 

@@ -12,14 +12,13 @@
 
 namespace swaylab {
 
-class TDiagramComputation;
-
 class TDiagramView final : public QWidget {
  public:
   explicit TDiagramView(QWidget* parent = nullptr);
 
-  /// Shows the results of `computation` (none when nullptr), which outlives its showing.
-  void Show(const TDiagramComputation* computation);
+  /// Shows `results` (none when nullptr), which outlive their showing and grow on this
+  /// view's thread.
+  void Show(const TDiagramResults* results);
   /// Draws the columns kept since the last time; the window calls it about 30 times a second.
   void Refresh();
   /// The text inside the empty frame.
@@ -56,11 +55,11 @@ class TDiagramView final : public QWidget {
   bool event(QEvent* event) override;
 
  private:
-  /// Brings the image of the points up to date with the results (under their lock).
-  void UpdatePoints(const TDiagramResults& results, const TDiagramLayout& layout);
+  /// Brings the image of the points up to date with the results.
+  void UpdatePoints(const TDiagramLayout& layout);
   void FinishBox(QPoint end);
 
-  const TDiagramComputation* computation_ = nullptr;
+  const TDiagramResults* results_ = nullptr;
   QString hint_;
   int shownDone_ = -1;
   // The points drawn so far, and what they were drawn for.

@@ -110,7 +110,7 @@ void TThreadedSweep::Work(std::stop_token stop) {
 std::optional<TValueResult> TThreadedSweep::Next(std::stop_token interrupt,
                                                  const std::function<void()>& whileWaiting) {
   std::unique_lock lock(mutex_);
-  const auto ready = [this] { return !results_.empty() && results_.front().has_value(); };
+  const auto ready = [this] { return NextReady(); };
   if (whileWaiting) {
     while (!changed_.wait_for(lock, interrupt, kWaitingInterval, ready)) {
       if (interrupt.stop_requested()) return std::nullopt;
@@ -122,6 +122,16 @@ std::optional<TValueResult> TThreadedSweep::Next(std::stop_token interrupt,
   } else if (!changed_.wait(lock, interrupt, ready)) {
     return std::nullopt;
   }
+  return TakeNext(lock);
+}
+
+std::optional<TValueResult> TThreadedSweep::TryNext() {
+  std::unique_lock lock(mutex_);
+  if (!NextReady()) return std::nullopt;
+  return TakeNext(lock);
+}
+
+TValueResult TThreadedSweep::TakeNext(std::unique_lock<std::mutex>& lock) {
   TValueResult result = std::move(*results_.front());
   results_.pop_front();
   ++nextToHand_;

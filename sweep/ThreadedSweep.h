@@ -17,7 +17,8 @@
 namespace swaylab {
 
 /// Worker threads take the values 0, 1, ... count - 1 in order, alone or in groups of
-/// consecutive values, and run them; Next() hands the results back in that same order, so the
+/// consecutive values, and run them; Next() hands the results back in that same order (TryNext()
+/// too, without waiting), so the
 /// output never depends on the number of threads or the size of the groups. Workers run at
 /// most a few values ahead of the one handed back last, which bounds the memory the results
 /// take whatever the count. No more threads start than there are values (or groups). A value
@@ -47,6 +48,9 @@ class TThreadedSweep {
   std::optional<TValueResult> Next(std::stop_token interrupt = {},
                                    const std::function<void()>& whileWaiting = {});
   static constexpr std::chrono::milliseconds kWaitingInterval{250};
+  /// The result of the next value in order when it is ready, else nothing at once: for a
+  /// thread that must not wait, such as a window's.
+  std::optional<TValueResult> TryNext();
   /// Asks the workers to stop: the values running end early, no new one starts. Safe from
   /// any thread.
   void RequestStop();
@@ -55,6 +59,11 @@ class TThreadedSweep {
   void Work(std::stop_token stop);
   void RunGuarded(std::size_t first, std::size_t count, std::stop_token stop);
   void Store(std::size_t value, TValueResult&& result);
+  /// Whether the next value's result is ready; under the lock.
+  bool NextReady() const { return !results_.empty() && results_.front().has_value(); }
+  /// Hands the next value's result, which is ready, over: unlocks, and wakes the workers
+  /// waiting for room.
+  TValueResult TakeNext(std::unique_lock<std::mutex>& lock);
 
   const std::size_t count_;
   const std::size_t groupSize_;

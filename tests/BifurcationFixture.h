@@ -75,14 +75,19 @@ class Bifurcation : public Window {
     for (const auto& [field, text] : texts) Field(field)->setText(text);
   }
 
-  /// Lets the computation go on until it ends (or `limit` seconds pass), then shows its end.
-  void WaitForTheEnd(double limit = 300) {
+  /// Lets the computation go on until it ends (or `limit` seconds pass): the window's own
+  /// timer keeps the columns as they finish.
+  void WaitWhileComputing(double limit = 300) {
     QElapsedTimer waited;
     waited.start();
     while (window_->IsComputing() && waited.elapsed() < limit * 1000) {
       QApplication::processEvents();
       QThread::msleep(5);
     }
+  }
+  /// The same, then shows its end.
+  void WaitForTheEnd(double limit = 300) {
+    WaitWhileComputing(limit);
     window_->Tick();
   }
   /// Lets the computation go on until `columns` are done.

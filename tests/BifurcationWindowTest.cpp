@@ -166,12 +166,10 @@ TEST_P(BifurcationBits, SavedRowsAndMeasuresAreSwaylabSweepsBytes) {
   EXPECT_TRUE(window_->StatusText().startsWith("Done in")) << window_->StatusText().toStdString();
   // A value whose run faults keeps its rows until the fault; the window says so, and the
   // column's tooltip gives the error.
-  const int faulted = window_->Computation()->WithResults([](const TDiagramResults& results) {
-    int faulted = -1;
-    for (int k = 0; k < results.Done(); ++k)
-      if (!results.Summaries()[static_cast<std::size_t>(k)].Fault.empty()) faulted = k;
-    return faulted;
-  });
+  const TDiagramResults& results = window_->Computation()->Results();
+  int faulted = -1;
+  for (int k = 0; k < results.Done(); ++k)
+    if (!results.Summaries()[static_cast<std::size_t>(k)].Fault.empty()) faulted = k;
   EXPECT_EQ(window_->StatusText().contains("ended at a fault"), faulted >= 0);
   if (faulted >= 0) {
     EXPECT_TRUE(window_->View()->ColumnText(faulted).contains("The run stopped at a fault: "));
@@ -264,7 +262,8 @@ TEST_F(Bifurcation, StopKeepsTheColumnsDoneAndEndsEveryThread) {
   }
   EXPECT_GT(barBeforeColumns, 0);
   WaitForColumns(3);
-  EXPECT_GE(test::OwnThreadCount(), threads + 3);  // two workers and the collecting thread
+  // The two workers alone: the window's thread takes their results.
+  EXPECT_EQ(test::OwnThreadCount(), threads + 2);
   EXPECT_TRUE(window_->IsComputing());
   QElapsedTimer stopping;
   stopping.start();
@@ -293,6 +292,16 @@ TEST_F(Bifurcation, StopKeepsTheColumnsDoneAndEndsEveryThread) {
   EXPECT_EQ(window_->Computation()->Done(), done);
 }
 
+TEST_F(Bifurcation, AHiddenWindowThatPaintsNothingStillKeepsTheColumnsAsTheyFinish) {
+  SetSweep("1.0", "1.5", 6, {{F::TotalSteps, "200000"}});
+  Key(Qt::Key_F5);
+  window_->hide();
+  WaitWhileComputing(60);
+  EXPECT_FALSE(window_->IsComputing());
+  EXPECT_EQ(window_->Computation()->Done(), 6);
+  EXPECT_TRUE(window_->StatusText().startsWith("Done in")) << window_->StatusText().toStdString();
+}
+
 /// A left-button drag from `a` to `b`, as the window system delivers it.
 void Drag(QWidget* view, QPoint a, QPoint b) {
   const auto send = [view](QEvent::Type type, QPoint at, Qt::MouseButton button,
@@ -312,8 +321,7 @@ TEST_F(Bifurcation, DraggingABoxZoomsAndBackspaceGoesBack) {
   WaitForTheEnd();
   TDiagramView* view = window_->View();
   const TDiagramLayout layout = view->Layout();
-  const TDiagramScale scale = window_->Computation()->WithResults(
-      [&](const TDiagramResults& results) { return DiagramScale(layout, results); });
+  const TDiagramScale scale = DiagramScale(layout, window_->Computation()->Results());
   const QPoint a(layout.Diagram.left() + layout.Diagram.width() / 4, layout.Diagram.top() + 40);
   const QPoint b(layout.Diagram.left() + layout.Diagram.width() / 2, layout.Diagram.bottom() - 60);
   Drag(view, a, b);
@@ -331,11 +339,9 @@ TEST_F(Bifurcation, DraggingABoxZoomsAndBackspaceGoesBack) {
   EXPECT_TRUE(window_->windowTitle().contains(QString::fromStdString(zoomed.From)));
   WaitForTheEnd();
   // The zoomed diagram's own range is the box's.
-  window_->Computation()->WithResults([&](const TDiagramResults& results) {
-    const TDiagramScale now = DiagramScale(layout, results);
-    EXPECT_EQ(now.YLow, zoomed.VerticalRange->Low);
-    EXPECT_EQ(now.YHigh, zoomed.VerticalRange->High);
-  });
+  const TDiagramScale now = DiagramScale(layout, window_->Computation()->Results());
+  EXPECT_EQ(now.YLow, zoomed.VerticalRange->Low);
+  EXPECT_EQ(now.YHigh, zoomed.VerticalRange->High);
 
   // A box in the strip zooms across only, keeping the height chosen.
   const QPoint c(layout.Strip.left() + 30, layout.Strip.top() + 5);
@@ -389,9 +395,7 @@ TEST_F(Bifurcation, AClickPutsTheColumnIntoTheMainWindowAndADoubleClickRunsIt) {
   while (form_->SectionRows().Empty() && waited.elapsed() < 10000) QApplication::processEvents();
   EXPECT_FALSE(form_->IsRunning());
   // The main window ran the column's run: its rows are the column's.
-  const std::uint64_t columnRows = window_->Computation()->WithResults(
-      [](const TDiagramResults& results) { return results.Summaries()[4].Rows; });
-  EXPECT_EQ(form_->SectionRows().Size(), columnRows);
+  EXPECT_EQ(form_->SectionRows().Size(), window_->Computation()->Results().Summaries()[4].Rows);
 }
 
 TEST_F(Bifurcation, PicturesAtTheWindowsSizeOrAt1200By800AndAFailedSaveLosesNothing) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -195,6 +196,54 @@ TEST(ThreadedSweep, TheWaitCallsBackOnTheWaitingThreadAndStillEndsAtAnInterrupti
   std::stop_source interrupt;
   EXPECT_FALSE(sweep.Next(interrupt.get_token(), [&] { interrupt.request_stop(); }).has_value());
   sweep.RequestStop();
+}
+
+/// TryNext() until it hands a result, for at most a minute.
+std::optional<TValueResult> PollNext(TThreadedSweep& sweep) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (std::chrono::steady_clock::now() < until) {
+    if (std::optional<TValueResult> result = sweep.TryNext()) return result;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return std::nullopt;
+}
+
+TEST(ThreadedSweep, TryNextHandsTheNextResultInOrderOnlyOnceItIsReady) {
+  // Values that end when released, or cut short (Stopped) when the sweep stops.
+  std::array<std::atomic<bool>, 5> released{};
+  std::atomic<int> started{0};
+  TThreadedSweep sweep(5, 2, [&](std::size_t value, std::stop_token stop) {
+    ++started;
+    while (!released[value] && !stop.stop_requested())
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    TValueResult result = Result(value, stop);
+    result.Stopped = !released[value];
+    return result;
+  });
+  EXPECT_FALSE(sweep.TryNext().has_value());  // the first value runs: nothing, without waiting
+  // The second value is ready once its worker starts the third; the first still runs.
+  released[1] = true;
+  while (started.load() < 3) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_FALSE(sweep.TryNext().has_value());
+  released[0] = true;
+  const std::optional<TValueResult> first = PollNext(sweep);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(FirstStep(*first), 0);
+  const std::optional<TValueResult> second = sweep.TryNext();  // ready already
+  ASSERT_TRUE(second);
+  EXPECT_EQ(FirstStep(*second), 1);
+  EXPECT_FALSE(sweep.TryNext().has_value());
+  // After a stop: the values running come cut short, in order; the one never started, never.
+  while (started.load() < 4) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  sweep.RequestStop();
+  for (const std::int64_t value : {2, 3}) {
+    const std::optional<TValueResult> result = PollNext(sweep);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(FirstStep(*result), value);
+    EXPECT_TRUE(result->Stopped);
+  }
+  EXPECT_FALSE(sweep.TryNext().has_value());
+  EXPECT_EQ(started.load(), 4);
 }
 
 /// Anything a value's run throws becomes that value's fault; the others go on.

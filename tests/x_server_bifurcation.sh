@@ -167,7 +167,7 @@ xdotool key F5
 wait_title ' \([0-9]+ %\)$' 10 || fail "F5 did not start again: '$(title)'"
 sleep 1
 threads_busy=$(tasks)
-[ "$threads_busy" -ge $((threads_idle + 3)) ] || fail "no worker threads: $threads_idle, then $threads_busy"
+[ "$threads_busy" -ge $((threads_idle + 2)) ] || fail "no worker threads: $threads_idle, then $threads_busy"
 wmctrl -i -c "$diagram"
 x_server_wait_window_gone '^Bifurcation diagram'
 kill -0 "$program_pid" 2>/dev/null || fail "closing the bifurcation window ended the program"
