@@ -26,17 +26,17 @@ std::string RunningText(const TRunReport& report, std::int64_t steps) {
 
 std::string RunEndText(const TRunReport& report) {
   std::string text;
-  switch (report.Outcome) {
-    case TRunOutcome::Done:
+  switch (report.Ending) {
+    case TRunEnding::Completed:
       text = report.Continued ? "Continued: " + std::to_string(report.StepsMade) + " steps in all"
                               : "Done: " + std::to_string(report.StepsMade) + " steps";
       text += std::string(kDot) + "Ctrl+R continues";
       break;
-    case TRunOutcome::Stopped:
+    case TRunEnding::Stopped:
       text = "Stopped at step " + std::to_string(report.StepsMade - 1) + std::string(kDot) +
              "Ctrl+R goes on from there";
       break;
-    case TRunOutcome::Fault:
+    case TRunEnding::Faulted:
       text = (report.FaultStep >= 0 ? "Ended by a fault at step " + std::to_string(report.FaultStep)
                                     : std::string("Ended by a fault")) +
              ": " + ErrorBoxText(report.FaultMessage);

@@ -6,18 +6,17 @@
 #include <string>
 #include <string_view>
 
-namespace swaylab {
+#include "sim/RunEnding.h"
 
-/// How a run's steps ended: all made, stopped by Esc, or ended by a fault.
-enum class TRunOutcome { Done, Stopped, Fault };
+namespace swaylab {
 
 /// What the foot says of a run.
 struct TRunReport {
-  TRunOutcome Outcome = TRunOutcome::Done;
-  bool Continued = false;         // Continue made these steps, not Run
-  std::int64_t StepsMade = 0;     // by the run in all, from its start
+  TRunEnding Ending = TRunEnding::Completed;  // stopped by Esc, or ended by a fault
+  bool Continued = false;                     // Continue made these steps, not Run
+  std::int64_t StepsMade = 0;                 // by the run in all, from its start
   bool OwnParameters = false;     // the fields or the section changed since the run started
-  std::string_view FaultMessage;  // for TRunOutcome::Fault
+  std::string_view FaultMessage;  // for TRunEnding::Faulted
   std::int64_t FaultStep = -1;    // the step of the fault, -1 for one before the first step
 };
 

@@ -260,15 +260,15 @@ void TForm1::MakeSteps(bool continued) {
                      ToQString(RunningText(
                          report, std::max<std::int64_t>(0, run_->Parameters().TotalSteps + 1LL))));
       foot_->SetText(TFootLine::Measures, QString());
-      report.Outcome = view.Advance(run_->Steps(), runStop_.get_token()) == TRunEnd::Completed
-                           ? TRunOutcome::Done
-                           : TRunOutcome::Stopped;
+      report.Ending = view.Advance(run_->Steps(), runStop_.get_token()) == TRunEnding::Completed
+                          ? TRunEnding::Completed
+                          : TRunEnding::Stopped;
     } catch (const EFieldError& fault) {
       error = fault.what();
       failedField = fault.Field();
     } catch (const std::exception& fault) {
       error = fault.what();
-      report.Outcome = TRunOutcome::Fault;
+      report.Ending = TRunEnding::Faulted;
     }
     view.Finish();
   }

@@ -25,13 +25,13 @@ std::string TFormFields::ParameterText(TParameterField field) const {
   return form_.ParameterEdit(field)->text().toStdString();
 }
 
-TRunEnd TFormRunView::Advance(TPendulumRun& run, std::stop_token stop) {
+TRunEnding TFormRunView::Advance(TPendulumRun& run, std::stop_token stop) {
   const TRunParameters& params = run.Parameters();
   pixelSize_ = params.PixelSize;
   if (run.StepsMade() == 0) DrawAxes(params.VerticalScale);
   display_.Progress.setRange(0, 100);
-  const TRunEnd end = run.Advance(*this, stop);
-  if (end == TRunEnd::Completed) DrawAxes(params.VerticalScale);
+  const TRunEnding end = run.Advance(*this, stop);
+  if (end == TRunEnding::Completed) DrawAxes(params.VerticalScale);
   return end;
 }
 

@@ -52,7 +52,7 @@ class TFormRunView final : public TRunObserver {
 
   /// Makes the run's next steps (TotalSteps + 1 of them). Its first steps draw the axes before
   /// them; steps that complete draw the axes again, over the points.
-  TRunEnd Advance(TPendulumRun& run, std::stop_token stop);
+  TRunEnding Advance(TPendulumRun& run, std::stop_token stop);
 
   void OnSectionStep(const TSectionStep& step) override;
   void OnProgress(int percent) override;

@@ -255,7 +255,7 @@ bool TLockstepGroup::FinishEventStep(std::int64_t step) {
     if (stop_.stop_requested()) {
       for (TLane& lane : lanes_) {
         if (lane.Left) continue;
-        ends_[lane.RunIndex].Kind = TGroupRunEndKind::Stopped;
+        ends_[lane.RunIndex].Ending = TRunEnding::Stopped;
         lane.Left = true;
       }
       left = true;
@@ -309,7 +309,7 @@ bool TLockstepGroup::FinishLaneStep(TLane& lane, std::int64_t step) {
 
 void TLockstepGroup::Fault(TLane& lane, std::int64_t step, const char* message) {
   TGroupRunEnd& end = ends_[lane.RunIndex];
-  end.Kind = TGroupRunEndKind::Faulted;
+  end.Ending = TRunEnding::Faulted;
   end.Fault = message;
   end.FaultStep = step;
   lane.Left = true;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "PhaseSection.h"
+#include "RunEnding.h"
 #include "RunMeasures.h"
 #include "RunObserver.h"
 #include "RunParameters.h"
@@ -24,11 +25,9 @@ struct TGroupRun {
   TRunMeasurer* Measurer = nullptr;
 };
 
-enum class TGroupRunEndKind { Completed, Faulted, Stopped };
-
 /// How one run of a group ended.
 struct TGroupRunEnd {
-  TGroupRunEndKind Kind = TGroupRunEndKind::Completed;
+  TRunEnding Ending = TRunEnding::Completed;
   std::string Fault;            // the fault's message (ERuntimeError::what()), when Faulted
   std::int64_t FaultStep = -1;  // the index of the step in which the fault came
 };

@@ -123,12 +123,12 @@ enum class TStepperChoice { OneThread, DriveThread };
 
 /// Steps from `point` to lastStep with the stepper and section given, leaving `point` where
 /// the run ended (see RunSteps).
-TRunEnd RunStepsWith(TStepperChoice stepper, TSectionKind section, const TRunParameters& params,
-                     TRunObserver& observer, std::stop_token stop, TRunPoint& point,
-                     std::int64_t lastStep, TRunMeasurer* measurer = nullptr);
+TRunEnding RunStepsWith(TStepperChoice stepper, TSectionKind section, const TRunParameters& params,
+                        TRunObserver& observer, std::stop_token stop, TRunPoint& point,
+                        std::int64_t lastStep, TRunMeasurer* measurer = nullptr);
 
 /// RunPendulum with the stepper given.
-TRunEnd RunPendulumWith(TStepperChoice stepper, const TRunParameters& params,
-                        TRunObserver& observer, std::stop_token stop = {});
+TRunEnding RunPendulumWith(TStepperChoice stepper, const TRunParameters& params,
+                           TRunObserver& observer, std::stop_token stop = {});
 
 }  // namespace swaylab

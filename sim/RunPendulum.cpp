@@ -38,28 +38,28 @@ bool StepWithSection(TStepperChoice choice, TSectionKind section, const TRunPara
 
 }  // namespace
 
-TRunEnd RunStepsWith(TStepperChoice choice, TSectionKind section, const TRunParameters& params,
-                     TRunObserver& observer, std::stop_token stop, TRunPoint& point,
-                     std::int64_t lastStep, TRunMeasurer* measurer) {
+TRunEnding RunStepsWith(TStepperChoice choice, TSectionKind section, const TRunParameters& params,
+                        TRunObserver& observer, std::stop_token stop, TRunPoint& point,
+                        std::int64_t lastStep, TRunMeasurer* measurer) {
   const TX87ControlScope controlWord;
-  if (lastStep < point.NextStep) return TRunEnd::Completed;
+  if (lastStep < point.NextStep) return TRunEnding::Completed;
   const bool completed =
       measurer != nullptr
           ? StepWithSection(choice, section, params, observer, stop, point, lastStep,
                             TMeasurerTap(*measurer))
           : StepWithSection(choice, section, params, observer, stop, point, lastStep, TNoTap());
-  return completed ? TRunEnd::Completed : TRunEnd::Stopped;
+  return completed ? TRunEnding::Completed : TRunEnding::Stopped;
 }
 
-TRunEnd RunPendulumWith(TStepperChoice choice, const TRunParameters& params, TRunObserver& observer,
-                        std::stop_token stop) {
+TRunEnding RunPendulumWith(TStepperChoice choice, const TRunParameters& params,
+                           TRunObserver& observer, std::stop_token stop) {
   TRunPoint point = StartPoint(params);
   return RunStepsWith(choice, TSectionKind::Cosine, params, observer, stop, point,
                       params.TotalSteps);
 }
 
-TRunEnd RunPendulum(const TRunParameters& params, TRunObserver& observer, std::stop_token stop,
-                    TRunOptions options) {
+TRunEnding RunPendulum(const TRunParameters& params, TRunObserver& observer, std::stop_token stop,
+                       TRunOptions options) {
   TRunPoint point = StartPoint(params);
   return RunStepsWith(ChooseStepper(params, options.DriveThread), options.Section, params, observer,
                       stop, point, params.TotalSteps, options.Measurer);
@@ -68,8 +68,8 @@ TRunEnd RunPendulum(const TRunParameters& params, TRunObserver& observer, std::s
 TPendulumRun::TPendulumRun(const TRunParameters& params, TRunOptions options)
     : params_(params), options_(options), point_(StartPoint(params)) {}
 
-TRunEnd TPendulumRun::Advance(TRunObserver& observer, std::stop_token stop) {
-  if (faulted_) return TRunEnd::Completed;
+TRunEnding TPendulumRun::Advance(TRunObserver& observer, std::stop_token stop) {
+  if (faulted_) return TRunEnding::Completed;
   const std::int64_t lastStep = point_.NextStep + params_.TotalSteps;
   try {
     return RunStepsWith(ChooseStepper(params_, options_.DriveThread), options_.Section, params_,

@@ -6,6 +6,7 @@
 
 #include "PendulumStepper.h"
 #include "PhaseSection.h"
+#include "RunEnding.h"
 #include "RunMeasures.h"
 #include "RunObserver.h"
 #include "RunParameters.h"
@@ -18,9 +19,6 @@ enum class TDriveThread {
   Automatic,  // for a long run, when the process may use two processors or more
   Never,      // one thread: for runs that share the processors with others, as in a sweep
 };
-
-/// How a run ended, when it did not end by a fault.
-enum class TRunEnd { Completed, Stopped };
 
 /// How a run is carried out; the defaults are the program's own run.
 struct TRunOptions {
@@ -44,12 +42,12 @@ struct TRunPoint {
 inline TRunPoint StartPoint(const TRunParameters& params) { return {StartState(params), 0, 0, -1}; }
 
 /// Runs steps 0 to TotalSteps (none when it is negative) and reports every section step and
-/// progress value to the observer. A floating-point fault propagates to the caller at the step
-/// where it happens; what was reported until then stays. A stop request ends the run at the
-/// next progress report, and the run returns Stopped. The run sets this thread's x87 control
-/// word to the program's own for its duration.
-TRunEnd RunPendulum(const TRunParameters& params, TRunObserver& observer, std::stop_token stop = {},
-                    TRunOptions options = {});
+/// progress value to the observer; returns Completed or Stopped. A floating-point fault propagates
+/// to the caller at the step where it happens; what was reported until then stays. A stop request
+/// ends the run at the next progress report, and the run returns Stopped. The run sets this
+/// thread's x87 control word to the program's own for its duration.
+TRunEnding RunPendulum(const TRunParameters& params, TRunObserver& observer,
+                       std::stop_token stop = {}, TRunOptions options = {});
 
 /// A run that can go on: each Advance makes TotalSteps + 1 further steps from where the last
 /// one ended (the first from the start), with the step index and the section clock going on,
@@ -60,7 +58,7 @@ class TPendulumRun {
  public:
   explicit TPendulumRun(const TRunParameters& params, TRunOptions options = {});
 
-  TRunEnd Advance(TRunObserver& observer, std::stop_token stop = {});
+  TRunEnding Advance(TRunObserver& observer, std::stop_token stop = {});
   /// The steps made so far.
   std::int64_t StepsMade() const { return point_.NextStep; }
   bool CanGoOn() const { return !faulted_; }

@@ -92,10 +92,11 @@ TValueResult RunValue(const TFieldTexts& texts, const TValueOptions& options,
   try {
     const TRunParameters params = ReadRunParameters(texts);
     if (options.Measure) measurer.emplace(params);
-    result.Stopped = RunPendulum(params, selection.Observer(), stop,
-                                 {.DriveThread = TDriveThread::Never,
-                                  .Section = options.Section,
-                                  .Measurer = measurer ? &*measurer : nullptr}) == TRunEnd::Stopped;
+    result.Stopped =
+        RunPendulum(params, selection.Observer(), stop,
+                    {.DriveThread = TDriveThread::Never,
+                     .Section = options.Section,
+                     .Measurer = measurer ? &*measurer : nullptr}) == TRunEnding::Stopped;
   } catch (const ERuntimeError& error) {
     result.Fault = error.what();
   }
@@ -134,7 +135,7 @@ void RunValues(std::span<const TFieldTexts> values, const TValueOptions& options
     TValueResult& result = results[runValue[r]];
     value.Selection.Finish();
     result.Fault = end.Fault;
-    result.Stopped = end.Kind == TGroupRunEndKind::Stopped;
+    result.Stopped = end.Ending == TRunEnding::Stopped;
     if (!result.Stopped) value.Keeper.Finish();
     if (value.Measurer) result.Measures = value.Measurer->Result();
     deliver(runValue[r], std::move(result));

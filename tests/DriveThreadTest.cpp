@@ -159,12 +159,12 @@ TEST(DriveThread, AStopEndsTheRunAndItsThreadAtOnce) {
   const TRunParameters params = TFieldTable().Set(F::TotalSteps, "4000000").Parameters();
   const TRecordedRun full =
       RecordRun(TFieldTable().Set(F::TotalSteps, "4000000"), 0, TStepperChoice::OneThread);
-  ASSERT_EQ(full.End, TRunEnd::Completed);
+  ASSERT_EQ(full.End, TRunEnding::Completed);
   const int threadsBefore = ThreadCount();
   for (const TStepperChoice stepper : {TStepperChoice::OneThread, TStepperChoice::DriveThread}) {
     TStoppingObserver observer(40);
     EXPECT_EQ(RunPendulumWith(stepper, params, observer, observer.Stop.get_token()),
-              TRunEnd::Stopped);
+              TRunEnding::Stopped);
     EXPECT_EQ(observer.ProgressValues.back(), 40);
     // The rows are the whole run's, up to the step it stopped at: the first with progress 40,
     // 39.5 % of 4,000,000. The section comes once a drive period, every 94,248 steps.

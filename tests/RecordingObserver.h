@@ -52,7 +52,7 @@ class TRecordingObserver : public TRunObserver {
 struct TRecordedRun {
   std::vector<TSectionStep> SectionSteps;
   std::vector<int> ProgressValues;
-  TRunEnd End = TRunEnd::Completed;
+  TRunEnding End = TRunEnding::Completed;
   std::string Fault;
 };
 

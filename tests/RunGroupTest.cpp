@@ -128,8 +128,8 @@ std::vector<TOutcome> GroupRuns(const std::vector<TFields>& values, std::size_t 
       TOutcome& outcome = outcomes[first + r];
       outcome.Rows = std::move(observers[first + r].SectionSteps);
       outcome.Progress = std::move(observers[first + r].ProgressValues);
-      EXPECT_NE(ends[r].Kind, TGroupRunEndKind::Stopped);
-      EXPECT_EQ(ends[r].Kind == TGroupRunEndKind::Faulted, !ends[r].Fault.empty());
+      EXPECT_NE(ends[r].Ending, TRunEnding::Stopped);
+      EXPECT_EQ(ends[r].Ending == TRunEnding::Faulted, !ends[r].Fault.empty());
       outcome.Fault = ends[r].Fault;
       outcome.FaultStep = ends[r].FaultStep;
       if (measure) outcome.Measures = measurers[first + r]->Result();
@@ -396,9 +396,9 @@ TEST(RunGroup, AStopEndsTheRunsStillGoingWithinAFewThousandSteps) {
   shortRun.TotalSteps = 10;
   const TGroupRun runs[] = {{params, &stopper}, {params, &other}, {shortRun, nullptr}};
   const std::vector<TGroupRunEnd> ends = RunGroup(runs, TSectionKind::Cosine, source.get_token());
-  EXPECT_EQ(ends[0].Kind, TGroupRunEndKind::Stopped);
-  EXPECT_EQ(ends[1].Kind, TGroupRunEndKind::Stopped);
-  EXPECT_EQ(ends[2].Kind, TGroupRunEndKind::Completed);  // ended before the stop was seen
+  EXPECT_EQ(ends[0].Ending, TRunEnding::Stopped);
+  EXPECT_EQ(ends[1].Ending, TRunEnding::Stopped);
+  EXPECT_EQ(ends[2].Ending, TRunEnding::Completed);  // ended before the stop was seen
   // Steps 0 to 20 lie on the section; the rows until the stop are the run's first ones.
   EXPECT_EQ(stopper.Rows.size(), 21u);
   EXPECT_TRUE(SameRows(stopper.Rows, other.SectionSteps));
@@ -455,11 +455,11 @@ TEST(RunGroup, AFaultOfTheObserverEndsItsRunAtThatStepAsItEndsARunAlone) {
   } catch (const ERuntimeError& error) {
     fault = error.what();
   }
-  EXPECT_EQ(ends[0].Kind, TGroupRunEndKind::Faulted);
+  EXPECT_EQ(ends[0].Ending, TRunEnding::Faulted);
   EXPECT_EQ(ends[0].Fault, fault);
   EXPECT_EQ(ends[0].FaultStep, other.SectionSteps[2].StepIndex);
   EXPECT_TRUE(SameRows(failing.Rows, single.Rows));
-  EXPECT_EQ(ends[1].Kind, TGroupRunEndKind::Completed);  // the other goes on
+  EXPECT_EQ(ends[1].Ending, TRunEnding::Completed);  // the other goes on
   EXPECT_GT(other.SectionSteps.size(), 3u);
 }
 

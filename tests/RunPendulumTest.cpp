@@ -62,7 +62,7 @@ TEST_F(DefaultRun, SquaresMoveLeftOncePerFirstRun) {
 }
 
 TEST_F(DefaultRun, ProgressToAHundred) {
-  EXPECT_EQ(view_->End, TRunEnd::Completed);
+  EXPECT_EQ(view_->End, TRunEnding::Completed);
   ASSERT_EQ(view_->ProgressValues.size(), 101u);
   for (int k = 0; k <= 100; ++k) EXPECT_EQ(view_->ProgressValues[k], k);
 }
@@ -138,7 +138,7 @@ TEST(RunPendulum, FaultsEndTheRunAtTheirStep) {
 TEST(RunPendulum, NegativeStepCountMakesNoStep) {
   const TRecordedRun view =
       RecordRun(TFieldTable().Set(F::TotalSteps, "-1").Set(F::QualityFactor, "0"));
-  EXPECT_EQ(view.End, TRunEnd::Completed);
+  EXPECT_EQ(view.End, TRunEnding::Completed);
   EXPECT_TRUE(view.ProgressValues.empty());
   EXPECT_TRUE(view.SectionSteps.empty());
 }
@@ -186,7 +186,7 @@ TEST(RunPendulum, AStopEndsTheRunAtTheNextProgressReport) {
     TStopAt observer(stop);
     EXPECT_EQ(RunPendulum(TFieldTable().Parameters(), observer, stop.get_token(),
                           {.DriveThread = driveThread}),
-              TRunEnd::Stopped);
+              TRunEnding::Stopped);
     EXPECT_EQ(observer.ProgressValues.back(), 3);
     ASSERT_FALSE(observer.SectionSteps.empty());
     EXPECT_LT(observer.SectionSteps.back().StepIndex, 600001);
@@ -278,7 +278,7 @@ TEST(PendulumRun, AContinuedRunGivesTheRowsOfOneLongerRun) {
     test::TRecordingObserver whole, pieces;
     RunPendulum(longer, whole, {}, c.Options);
     TPendulumRun run(params, c.Options);
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(run.Advance(pieces), TRunEnd::Completed) << c.Name;
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(run.Advance(pieces), TRunEnding::Completed) << c.Name;
     EXPECT_EQ(run.StepsMade(), longer.TotalSteps + 1) << c.Name;
     ASSERT_FALSE(whole.SectionSteps.empty()) << c.Name;
     ASSERT_EQ(pieces.SectionSteps.size(), whole.SectionSteps.size()) << c.Name;
@@ -307,7 +307,7 @@ TEST(PendulumRun, AStoppedRunGoesOnFromWhereItStopped) {
   RunPendulum(longer, whole);
   TPendulumRun run(params);
   TStopOnce pieces;
-  EXPECT_EQ(run.Advance(pieces, pieces.Stop.get_token()), TRunEnd::Stopped);
+  EXPECT_EQ(run.Advance(pieces, pieces.Stop.get_token()), TRunEnding::Stopped);
   const std::int64_t stoppedAt = run.StepsMade();
   EXPECT_LT(stoppedAt, params.TotalSteps);
   run.Advance(pieces);
@@ -330,7 +330,7 @@ TEST(PendulumRun, AFaultedRunDoesNotGoOn) {
   test::TRecordingObserver observer;
   EXPECT_THROW(run.Advance(observer), EZeroDivide);
   EXPECT_FALSE(run.CanGoOn());
-  EXPECT_EQ(run.Advance(observer), TRunEnd::Completed);
+  EXPECT_EQ(run.Advance(observer), TRunEnding::Completed);
   EXPECT_TRUE(observer.SectionSteps.empty());
 }
 

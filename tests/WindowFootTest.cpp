@@ -56,7 +56,7 @@ TEST_F(Window, FootLinesLieUnderTheHintLineInItsFaceAndColour) {
 }
 
 TEST_F(Window, TheLongestFootTextsFitTheirLines) {
-  TRunReport report{TRunOutcome::Stopped, true, std::int64_t{1} << 40, true, {}};
+  TRunReport report{TRunEnding::Stopped, true, std::int64_t{1} << 40, true, {}};
   TRunMeasures measures;
   measures.Lambda1 = -12345.678;
   measures.Lambda1Error = 0.0000012;
@@ -64,8 +64,8 @@ TEST_F(Window, TheLongestFootTextsFitTheirLines) {
   const std::string texts[] = {
       RunningText(report, 2147483648),
       RunEndText(report),
-      RunEndText({TRunOutcome::Done, true, std::int64_t{1} << 40, true, {}}),
-      RunEndText({TRunOutcome::Fault, true, 0, true, "Floating point division by zero"}),
+      RunEndText({TRunEnding::Completed, true, std::int64_t{1} << 40, true, {}}),
+      RunEndText({TRunEnding::Faulted, true, 0, true, "Floating point division by zero"}),
       FaultedRunCannotGoOnText(),
       MeasuresFootText(measures),
       SectionNoteText("6.28318530717958", false),

@@ -163,7 +163,7 @@ int RunSectionTool(int argc, const char* const* argv, std::FILE* out, std::FILE*
     TSectionTap tap(picture, params.PixelSize, progress, selection.Observer());
     if (picture != nullptr) picture->DrawAxes(params.VerticalScale);
     // SIGINT or SIGTERM stops the run where it is: the rows and the picture until then stay.
-    if (RunPendulum(params, tap, InterruptionToken(), runOptions) == TRunEnd::Completed &&
+    if (RunPendulum(params, tap, InterruptionToken(), runOptions) == TRunEnding::Completed &&
         picture != nullptr)
       picture->DrawAxes(params.VerticalScale);
     selection.Finish();
