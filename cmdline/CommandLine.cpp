@@ -75,7 +75,7 @@ std::optional<std::string> ParseCommandLine(int argc, const char* const* argv,
       value = std::string(arg.substr(equals + 1));
       arg = arg.substr(0, equals);
     }
-    const TParameterOption* parameter = FindParameterOption(arg);
+    const TParameterFieldInfo* parameter = FindParameterOption(arg);
     const TToolOption* own = FindToolOption(tool, arg);
     if (parameter == nullptr && own != nullptr && own->Operand.empty())
       return "option '" + std::string(arg) + "' takes no value";
@@ -98,9 +98,9 @@ void PrintUsage(std::FILE* stream, const TToolDescription& tool) {
                tool.Name.data(), static_cast<int>(tool.Synopsis.size()), tool.Synopsis.data(),
                static_cast<int>(tool.About.size()), tool.About.data(),
                static_cast<int>(tool.ParametersHeading.size()), tool.ParametersHeading.data());
-  for (const auto& option : kParameterOptions) {
-    PrintOption(stream, std::string(option.Name) + " TEXT",
-                std::string(option.Help) + " (default " + DefaultFieldText(option.Field) + ")");
+  for (const auto& info : kParameterFields) {
+    PrintOption(stream, ParameterOption(info.Field) + " TEXT",
+                std::string(info.Help) + " (default " + DefaultFieldText(info.Field) + ")");
   }
   std::fprintf(stream, "\nOptions:\n");
   for (const TToolOption& option : tool.Options) {
@@ -146,9 +146,7 @@ std::string FieldErrorText(const EFieldError& error, const TFieldTexts& accepted
   const std::string quoted = "'" + accepted[field] + "'";
   if (const auto at = message.find(quoted); at != std::string::npos)
     message.replace(at, quoted.size(), "'" + given[field] + "'");
-  for (const auto& option : kParameterOptions)
-    if (option.Field == error.Field()) return std::string(option.Name) + ": " + message;
-  return message;
+  return ParameterOption(error.Field()) + ": " + message;
 }
 
 bool WriteMetadataFile(const std::string& path, const TRunMetadata& metadata, std::FILE* err,

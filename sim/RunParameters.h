@@ -56,20 +56,31 @@ struct TParameterFieldInfo {
   bool IsInteger;
   std::string_view Name;   // the tools' name of the parameter: "--NAME", "--vary NAME"
   std::string_view Label;  // the main window's caption of its field
+  std::string_view Help;   // the tools' description of the parameter, in their usage
 };
 
 /// The fields in reading order.
 inline constexpr std::array<TParameterFieldInfo, kParameterFieldCount> kParameterFields = {{
-    {TParameterField::ThetaStart, "1", false, "theta0", "starting value of theta"},
-    {TParameterField::OmegaStart, "1", false, "omega0", "starting value of omega"},
-    {TParameterField::DriveFrequency, "0.6666666", false, "frequency", "force frequency"},
-    {TParameterField::SectionPosition, "0", false, "position", "position within T: <0, 6.28>"},
-    {TParameterField::QualityFactor, "2.00", false, "quality", "quality factor (1/dumping)"},
-    {TParameterField::ForceAmplitude, "1.15", false, "amplitude", "force amplitude"},
-    {TParameterField::TotalSteps, "20000000", true, "steps", "total number of steps"},
-    {TParameterField::SkippedSteps, "2000", true, "skip", "No. of first steps ommited"},
-    {TParameterField::PixelSize, "1", true, "pixel", "pixel dimension"},
-    {TParameterField::VerticalScale, "1", false, "scale", "vertical axis scale"},
+    {TParameterField::ThetaStart, "1", false, "theta0", "starting value of theta",
+     "starting value of theta, radians"},
+    {TParameterField::OmegaStart, "1", false, "omega0", "starting value of omega",
+     "starting value of omega, rad/s"},
+    {TParameterField::DriveFrequency, "0.6666666", false, "frequency", "force frequency",
+     "force frequency, rad/s"},
+    {TParameterField::SectionPosition, "0", false, "position", "position within T: <0, 6.28>",
+     "position within T: <0, 6.28>"},
+    {TParameterField::QualityFactor, "2.00", false, "quality", "quality factor (1/dumping)",
+     "quality factor (1/damping)"},
+    {TParameterField::ForceAmplitude, "1.15", false, "amplitude", "force amplitude",
+     "force amplitude"},
+    {TParameterField::TotalSteps, "20000000", true, "steps", "total number of steps",
+     "total number of steps (the run makes N + 1)"},
+    {TParameterField::SkippedSteps, "2000", true, "skip", "No. of first steps ommited",
+     "number of first steps omitted"},
+    {TParameterField::PixelSize, "1", true, "pixel", "pixel dimension",
+     "pixel dimension (half side of a square)"},
+    {TParameterField::VerticalScale, "1", false, "scale", "vertical axis scale",
+     "vertical axis scale"},
 }};
 
 /// A field's entry in kParameterFields.

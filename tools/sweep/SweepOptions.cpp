@@ -115,8 +115,7 @@ std::optional<std::string> ParseSweepOptions(int argc, const char* const* argv, 
     return "--plot takes omega or theta, not '" + *plotText + "'";
   o.PlotTheta = plotText && *plotText == "theta";
   if (command.Parameters[static_cast<std::size_t>(o.Varied->Field)]) {
-    std::string message(o.Varied->Name);
-    return message.append(" is the parameter that varies");
+    return ParameterOption(o.Varied->Field) + " is the parameter that varies";
   }
   return std::nullopt;
 }

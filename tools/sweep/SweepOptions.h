@@ -18,7 +18,7 @@ namespace swaylab {
 struct TSweepOptions : TOutputOptions {
   TFieldTexts BaseTexts;   // the fixed parameters' texts (the varied one's is replaced per value)
   TFieldTexts GivenTexts;  // the same as given, for messages
-  const TParameterOption* Varied = nullptr;
+  const TParameterFieldInfo* Varied = nullptr;
   std::string From, To;
   int Count = 0;
   int Threads = 0;
