@@ -3,13 +3,12 @@
 #include "platform/runtime/FloatFaults.h"
 #include "platform/runtime/NumberText.h"
 #include "platform/runtime/X87Math.h"
+#include "plot/PlotFrame.h"
 #include "sim/PixelMapping.h"
 #include "sim/RunParameters.h"
 
 namespace swaylab {
 namespace {
-
-constexpr int kFrameLeft = 13, kFrameTop = 24, kFrameWidth = 756, kFrameHeight = 617;
 
 /// Rounded to 4 decimal places (ties to even), as the field will hold it.
 std::string FourDecimals(long double value) {
@@ -19,13 +18,13 @@ std::string FourDecimals(long double value) {
 }  // namespace
 
 bool InPlotFrame(int x, int y) {
-  return x >= kFrameLeft && x < kFrameLeft + kFrameWidth && y >= kFrameTop &&
-         y < kFrameTop + kFrameHeight;
+  return x >= kPlotFrame.Left && x < kPlotFrame.Right && y >= kPlotFrame.Top &&
+         y < kPlotFrame.Bottom;
 }
 
 TStartPointTexts StartPointTexts(int x, int y, std::string_view scaleText) {
   TStartPointTexts texts;
-  texts.Theta = FourDecimals(static_cast<long double>(x - kOriginX) / 119.0L);
+  texts.Theta = FourDecimals(static_cast<long double>(x - kOriginX) / kPixelsPerRadian);
   double scale = 0;
   try {
     scale = StoreDouble(StrToFloat(scaleText));
@@ -33,7 +32,8 @@ TStartPointTexts StartPointTexts(int x, int y, std::string_view scaleText) {
     return texts;
   }
   if (scale != 0)
-    texts.Omega = FourDecimals(static_cast<long double>(kOriginY - y) / (97.104L * scale));
+    texts.Omega =
+        FourDecimals(static_cast<long double>(kOriginY - y) / (kPixelsPerRadianPerSecond * scale));
   return texts;
 }
 

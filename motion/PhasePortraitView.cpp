@@ -32,7 +32,8 @@ QPen ThinPen(const QColor& colour) {
 TPhaseFrame::TPhaseFrame(const QRectF& area, double verticalScale) : area_(area) {
   const double scale =
       verticalScale == 0 || !std::isfinite(verticalScale) ? 1.0 : std::fabs(verticalScale);
-  omegaHalfRange_ = 309.0 / (97.104 * scale);
+  omegaHalfRange_ =
+      (kOriginY - kPlotFrame.Top) / (static_cast<double>(kPixelsPerRadianPerSecond) * scale);
 }
 
 QPointF TPhaseFrame::ToPoint(double theta, double omega) const {

@@ -8,16 +8,20 @@
 #include <QWidget>
 #include <functional>
 
+#include "plot/PlotFrame.h"
+#include "sim/PixelMapping.h"
+
 namespace swaylab {
 
 class TMotionTrack;
 
-/// Where the phase plane lies in the view. It spans the main window's plot frame: an angle of
-/// ±378 / 119 and an angular velocity of ±309 / (97.104 × |vertical scale|) (a scale of 0 is
-/// taken as 1).
+/// Where the phase plane lies in the view. It spans the main window's plot frame, from the
+/// origin of the points to its edges: an angle of ±378 / 119 and an angular velocity of
+/// ±309 / (97.104 × |vertical scale|) (a scale of 0 is taken as 1).
 class TPhaseFrame {
  public:
-  static constexpr double kThetaHalfRange = 378.0 / 119.0;
+  static constexpr double kThetaHalfRange =
+      (kOriginX - kPlotFrame.Left) / static_cast<double>(kPixelsPerRadian);
   TPhaseFrame(const QRectF& area, double verticalScale);
   QPointF ToPoint(double theta, double omega) const;
   double ThetaAt(double x) const;

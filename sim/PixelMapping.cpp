@@ -37,8 +37,8 @@ TPixelPosition MapToPixel(double theta, double omega, double verticalScale) {
   TPixelPosition position;
   position.ThetaPlot = ReduceAngle(theta);
   position.PixelX =
-      Low32(kOriginX + static_cast<std::uint64_t>(Round(119.0L * position.ThetaPlot)));
-  const std::int64_t b = Round(97.104L * omega);  // whole pixels before the scale
+      Low32(kOriginX + static_cast<std::uint64_t>(Round(kPixelsPerRadian * position.ThetaPlot)));
+  const std::int64_t b = Round(kPixelsPerRadianPerSecond * omega);  // whole pixels before the scale
   position.PixelY = Low32(Round(kOriginY - static_cast<long double>(b) * verticalScale));
   return position;
 }

@@ -8,6 +8,10 @@ namespace swaylab {
 /// Phase-plane geometry of the points, in client pixels of the main window.
 inline constexpr std::int32_t kOriginX = 391;
 inline constexpr std::int32_t kOriginY = 333;
+/// Pixels per radian across, and per rad/s up at a vertical scale of 1: extended constants, as
+/// every literal in an expression.
+inline constexpr long double kPixelsPerRadian = 119.0L;
+inline constexpr long double kPixelsPerRadianPerSecond = 97.104L;
 
 /// Folds an angle into one turn around zero, with PiValue as the half turn and 3.14159 as the
 /// divisor that counts the half turns (so angles just below an odd multiple of PiValue come out
