@@ -18,27 +18,25 @@ QString ToQString(std::string_view text) {
 
 struct TRunInput {
   TParameterField Field;
-  const char* Label;
   const char* Tip;
+  const char* ShortLabel = nullptr;  // where the main window's label is too long for the panel
 };
 
 /// The run's inputs in the main window's order, with its labels.
 constexpr TRunInput kRunInputs[] = {
-    {TParameterField::ThetaStart, "starting value of theta", "θ0, rad"},
-    {TParameterField::OmegaStart, "starting value of omega",
-     "ω0, rad/s (the run starts from ω0 + 0.00001)"},
-    {TParameterField::DriveFrequency, "force frequency", "ωD, rad/s"},
-    {TParameterField::SectionPosition, "position within T: <0, 6.28>",
-     "The drive's phase of the section, rad"},
-    {TParameterField::QualityFactor, "quality factor (1/dumping)", "q: the damping is −ω / q"},
-    {TParameterField::ForceAmplitude, "force amplitude", "A, rad/s²"},
-    {TParameterField::TotalSteps, "steps",
-     "The run of each value makes this many steps of 0.0001 s, and one more"},
-    {TParameterField::SkippedSteps, "skipped steps",
-     "The first steps of each value's run give no point: its transient"},
-    {TParameterField::VerticalScale, "vertical axis scale",
+    {TParameterField::ThetaStart, "θ0, rad"},
+    {TParameterField::OmegaStart, "ω0, rad/s (the run starts from ω0 + 0.00001)"},
+    {TParameterField::DriveFrequency, "ωD, rad/s"},
+    {TParameterField::SectionPosition, "The drive's phase of the section, rad"},
+    {TParameterField::QualityFactor, "q: the damping is −ω / q"},
+    {TParameterField::ForceAmplitude, "A, rad/s²"},
+    {TParameterField::TotalSteps,
+     "The run of each value makes this many steps of 0.0001 s, and one more", "steps"},
+    {TParameterField::SkippedSteps,
+     "The first steps of each value's run give no point: its transient", "skipped steps"},
+    {TParameterField::VerticalScale,
      "The main window's vertical scale: it changes pixel_y in the saved rows"},
-    {TParameterField::PixelSize, "pixel dimension",
+    {TParameterField::PixelSize,
      "The main window's pixel dimension: converted as the main window does"},
 };
 
@@ -111,7 +109,9 @@ QWidget* TSettingsPanel::CreateRunGroup() {
     QLineEdit* edit = NewEdit(QStringLiteral("Field%1").arg(static_cast<int>(input.Field)),
                               QString::fromUtf8(input.Tip));
     fields_[static_cast<std::size_t>(input.Field)] = edit;
-    form->addRow(QString::fromUtf8(input.Label), edit);
+    form->addRow(input.ShortLabel != nullptr ? QString::fromUtf8(input.ShortLabel)
+                                             : ToQString(FieldInfo(input.Field).Label),
+                 edit);
   }
   return group;
 }
