@@ -1,41 +1,23 @@
-/// \brief Paints a bifurcation diagram with its λ₁ strip at any size: in the window, and in the
-/// pictures it saves.
+/// \brief The one painter of a bifurcation diagram and its λ₁ strip, at any size: the
+/// bifurcation window's screen and saved pictures, and swaylab-sweep --png.
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QImage>
-#include <QRect>
+#include <QSize>
 #include <QString>
-#include <optional>
 
+#include "DiagramLayout.h"
 #include "DiagramResults.h"
-#include "platform/canvas/DiagramAxes.h"
+#include "sim/RunMeasures.h"
 
 class QPainter;
 
 namespace swaylab {
 
-/// Where the parts of a diagram lie, in logical pixels.
-struct TDiagramLayout {
-  QRect Diagram;  // the points' frame
-  QRect Strip;    // the λ₁ strip's frame, under it
-  bool Titled = false;
-};
-
-/// How a picture of `size` is laid out for text in `font`; a titled one (a saved picture) has
-/// a title above and a caption of the fixed parameters below.
-TDiagramLayout DiagramLayout(QSize size, const QFont& font, bool titled);
-
-/// The diagram's scale: the parameter across; up, the range chosen by a zoom, or the levels the
-/// columns reach with a margin (in steps of 1/64 of the points' range, so that it changes
-/// seldom while columns come).
-TDiagramScale DiagramScale(const TDiagramLayout& layout, const TDiagramResults& results);
-/// The strip's scale: the parameter across, λ₁ up (0 always inside).
-TDiagramScale StripScale(const TDiagramLayout& layout, const TDiagramResults& results);
-
-/// The width in device pixels of one column's points: the room between columns, from one pixel
-/// to two logical pixels.
-int ColumnWidth(const TDiagramScale& scale, int count, double pixelRatio);
+/// The colour of a value's verdict, for its dot in the strip and in the legend.
+QColor VerdictColour(TVerdict verdict);
 
 /// Paints the points of columns `first` onwards into `image`, which covers the diagram's frame
 /// at `pixelRatio` device pixels per logical pixel.
@@ -53,16 +35,24 @@ TDiagramTexts DiagramTexts(const TDiagramSettings& settings);
 
 /// Paints the frames, ticks, labels and the strip's curve on a white ground, and the points
 /// from `points` (an image of the diagram's frame made by PaintColumns), or straight from the
-/// results when there is none. Without results, only the frames and `hint` inside.
+/// results when there is none. A titled picture with a strip gets a legend of the verdicts'
+/// colours. Without results, only the frames and `hint` inside.
 void PaintDiagram(QPainter& painter, const TDiagramLayout& layout, const TDiagramResults* results,
                   const QImage* points, const QString& hint = {});
 
-/// A whole picture of `size` logical pixels at `pixelRatio`, its texts in `font`: what "Save
-/// picture" writes.
+/// A whole picture of `size` logical pixels at `pixelRatio`, its texts in `font`.
 QImage DiagramPicture(QSize size, double pixelRatio, const QFont& font,
-                      const TDiagramResults* results, bool titled);
+                      const TDiagramResults* results, TDiagramParts parts);
 
-/// The font of the pictures of 1200 × 800, as swaylab-sweep's.
+/// The pictures for a page or a slide: the window's "Save picture at 1200 × 800" and
+/// swaylab-sweep --png, titled, in DiagramFont().
+inline constexpr QSize kDesignSize(1200, 800);
+/// The levels of swaylab-sweep's diagram: at least two per pixel row of the design picture's
+/// diagram, with or without the strip, and fixed, so that the picture never depends on where
+/// it was drawn.
+inline constexpr int kDesignLevels = 2048;
 QFont DiagramFont();
+/// The picture of kDesignSize; `strip` adds the strip of λ₁ (of results that have measures).
+QImage DesignPicture(const TDiagramResults* results, bool strip = true);
 
 }  // namespace swaylab
