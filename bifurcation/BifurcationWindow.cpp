@@ -22,6 +22,7 @@
 #include "DiagramComputation.h"
 #include "DiagramView.h"
 #include "SettingsPanel.h"
+#include "diagram/DiagramPicture.h"
 #include "platform/canvas/PngEncoding.h"
 #include "platform/runtime/NumberText.h"
 #include "platform/runtime/OutputFile.h"
@@ -389,10 +390,8 @@ void TBifurcationWindow::ApplyRouteToChaos() {
 void TBifurcationWindow::SavePicture(bool designSize) {
   // The picture as it is when asked, while the computation goes on.
   const QImage picture =
-      designSize
-          ? DiagramPicture(QSize(1200, 800), 1, DiagramFont(),
-                           computation_ != nullptr ? &computation_->Results() : nullptr, true)
-          : view_->Picture();
+      designSize ? DesignPicture(computation_ != nullptr ? &computation_->Results() : nullptr)
+                 : view_->Picture();
   save_->Save(QStringLiteral("Save picture"), QStringLiteral("bifurcation.png"),
               QStringLiteral("PNG pictures (*.png)"), [picture](TOutputFile& file) {
                 return file.Write(PngBytes(picture)) ? std::string() : file.Error();

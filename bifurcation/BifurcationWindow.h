@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
-#include "DiagramSettings.h"
 #include "MainWindowLink.h"
+#include "diagram/DiagramSettings.h"
 #include "platform/window/SaveAction.h"
 
 class QAction;

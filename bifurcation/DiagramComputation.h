@@ -5,7 +5,7 @@
 #include <chrono>
 #include <memory>
 
-#include "DiagramResults.h"
+#include "diagram/DiagramResults.h"
 #include "sweep/SweepEngine.h"
 
 namespace swaylab {

@@ -49,7 +49,7 @@ void TDiagramView::SetHint(const QString& hint) {
   update();
 }
 
-TDiagramLayout TDiagramView::Layout() const { return DiagramLayout(size(), font(), false); }
+TDiagramLayout TDiagramView::Layout() const { return DiagramLayout(size(), font()); }
 
 int TDiagramView::LevelsWanted() const {
   const int height = static_cast<int>(Layout().Diagram.height() * devicePixelRatioF());
@@ -104,7 +104,7 @@ void TDiagramView::paintEvent(QPaintEvent*) {
 }
 
 QImage TDiagramView::Picture() const {
-  return DiagramPicture(size(), devicePixelRatioF(), font(), results_, false);
+  return DiagramPicture(size(), devicePixelRatioF(), font(), results_, {});
 }
 
 std::optional<int> TDiagramView::ColumnAt(QPoint point) const {

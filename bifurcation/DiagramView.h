@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-#include "DiagramPicture.h"
+#include "diagram/DiagramPicture.h"
 
 namespace swaylab {
 

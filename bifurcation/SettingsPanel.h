@@ -6,7 +6,7 @@
 #include <array>
 #include <functional>
 
-#include "DiagramSettings.h"
+#include "diagram/DiagramSettings.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,13 +1,15 @@
 # The program's layers, lowest first: each is one folder and its main library. A layer may use
 # only layers above it in this list, and links the libraries of those it uses, so that the
-# dependencies run one way: the run-time layer, the run, the sweep, the plot, the canvas and
-# the window toolkit, then the tools' command line, the tools and the windows.
+# dependencies run one way: the run-time layer, the run, the sweep, the plot, the canvas, the
+# bifurcation diagram and the window toolkit, then the tools' command line, the tools and the
+# windows.
 set(SWAYLAB_LAYERS
   platform/runtime=swaylab_runtime
   sim=swaylab_sim
   sweep=swaylab_sweep
   plot=swaylab_plot
   platform/canvas=swaylab_canvas
+  diagram=swaylab_diagram
   platform/window=swaylab_window
   cmdline=swaylab_cmdline
   tools/section=swaylab_section_tool

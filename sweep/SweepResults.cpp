@@ -7,8 +7,10 @@
 
 namespace swaylab {
 
-TSweepResults::TSweepResults(TCheckedSweep sweep, std::size_t rowsInMemory)
-    : sweep_(std::move(sweep)), rows_(rowsInMemory) {}
+TSweepResults::TSweepResults(TCheckedSweep sweep, TRowKeeping keeping, std::size_t rowsInMemory)
+    : sweep_(std::move(sweep)) {
+  if (keeping == TRowKeeping::Kept) rows_.emplace(rowsInMemory);
+}
 
 void TSweepResults::Add(const TValueResult& result) {
   TValueSummary summary;
@@ -20,8 +22,8 @@ void TSweepResults::Add(const TValueResult& result) {
   }
   summary.Measures = result.Measures;
   summary.Fault = result.Fault;
-  const bool kept = result.Rows.ForEachRow([&](const TSectionStep& step) {
-    rows_.Add(step);
+  const bool kept = !rows_ || result.Rows.ForEachRow([&](const TSectionStep& step) {
+    rows_->Add(step);
     return true;
   });
   if (kept)
@@ -33,8 +35,9 @@ void TSweepResults::Add(const TValueResult& result) {
 }
 
 std::string TSweepResults::RowsError() const {
+  if (!rows_) return "the rows were not kept";
   if (!valueRowsError_.empty()) return valueRowsError_;
-  if (!rows_.Error().empty()) return "the rows could not be kept: " + rows_.Error();
+  if (!rows_->Error().empty()) return "the rows could not be kept: " + rows_->Error();
   return {};
 }
 

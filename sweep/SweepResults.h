@@ -23,11 +23,15 @@ struct TValueSummary {
   std::uint64_t Rows = 0;  // section rows (one per crossing when asked)
 };
 
+/// Whether a sweep's results keep the values' rows, for saving them later, or only count them:
+/// for a face that writes the rows as they come (swaylab-sweep) and keeps the rest.
+enum class TRowKeeping { Kept, CountedOnly };
+
 /// The values' rows go into one store, as the main window keeps a run's rows: the first
 /// 1,048,576 in memory (48 MiB), the rest in an unnamed temporary file.
 class TSweepResults {
  public:
-  explicit TSweepResults(TCheckedSweep sweep,
+  explicit TSweepResults(TCheckedSweep sweep, TRowKeeping keeping = TRowKeeping::Kept,
                          std::size_t rowsInMemory = TSectionRowStore::kRowsInMemory);
 
   /// Keeps the next value's result, in the order of the values.
@@ -44,14 +48,15 @@ class TSweepResults {
   bool WriteRowsCsv(Write&& write) const;
   /// The measures' CSV, as swaylab-sweep --measures writes it: one row per value in order.
   std::string MeasuresCsv() const;
-  /// Why rows are missing: a value's rows or the store could not be kept. Empty when none is.
+  /// Why rows are missing: a value's rows or the store could not be kept, or none was to be
+  /// kept. Empty when none is.
   std::string RowsError() const;
 
  private:
   TCheckedSweep sweep_;
   std::vector<TValueSummary> summaries_;
-  TSectionRowStore rows_;
-  std::string valueRowsError_;  // the first value whose rows could not be kept
+  std::optional<TSectionRowStore> rows_;  // none when the rows are only counted
+  std::string valueRowsError_;            // the first value whose rows could not be kept
 };
 
 template <class Write>
@@ -61,7 +66,7 @@ bool TSweepResults::WriteRowsCsv(Write&& write) const {
   std::size_t value = 0;
   std::uint64_t leftInValue = 0;
   std::string valueCell;
-  const bool read = rows_.ForEachRow([&](const TSectionStep& step) {
+  const bool read = rows_->ForEachRow([&](const TSectionStep& step) {
     while (leftInValue == 0) {  // the next value with rows
       leftInValue = summaries_[value].Rows;
       valueCell = SweepValueCell(sweep_.Text(static_cast<int>(value)));

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "diagram/DiagramPicture.h"
 #include "platform/canvas/DiagramAxes.h"
 #include "platform/canvas/PngEncoding.h"
 #include "plot/NiceTicks.h"
-#include "tools/sweep/BifurcationPicture.h"
 
 namespace swaylab {
 namespace {
@@ -155,55 +155,102 @@ TEST(TickText, AsManyDecimalsAsTheStepNeeds) {
     EXPECT_EQ(TickText(c.Value, c.Step).toStdString(), c.Text) << c.Value << " by " << c.Step;
 }
 
-/// The tick marks hang below the plot frame, whose foot is 80 pixels above the picture's.
-bool HasTickMarks(const QImage& image) {
-  const int row = TBifurcationPicture::kHeight - 80 + 3;
-  for (int x = 0; x < image.width(); ++x)
-    if (qGray(image.pixel(x, row)) < 128) return true;
-  return false;
+/// A diagram of the amplitude from `from` to `to` in `count` values, each with section points
+/// at the heights given and the verdict given.
+TDiagramResults Diagram(const char* from, const char* to, int count,
+                        const std::vector<double>& heights,
+                        TVerdict verdict = TVerdict::Undetermined) {
+  TDiagramSettings settings;
+  settings.From = from;
+  settings.To = to;
+  settings.Count = count;
+  settings.Texts = DefaultFieldTexts();
+  TDiagramResults results(settings, kDesignLevels, TRowKeeping::CountedOnly);
+  for (int k = 0; k < count; ++k) {
+    TValueResult result;
+    for (const double height : heights) result.Rows.Add({.Omega = height});
+    result.Measures = TRunMeasures{.Lambda1 = 0.1 * k, .Verdict = verdict};
+    results.Add(result);
+  }
+  return results;
+}
+
+/// Pixels darker than mid-grey strictly inside `frame`, whose own lines are left out.
+int DarkInside(const QImage& image, QRect frame) {
+  int dark = 0;
+  const QRect inside = frame.adjusted(2, 2, -2, -2);
+  for (int y = inside.top(); y <= inside.bottom(); ++y)
+    for (int x = inside.left(); x <= inside.right(); ++x) dark += qGray(image.pixel(x, y)) < 128;
+  return dark;
+}
+
+/// Pixels of `colour` anywhere.
+int PixelsOf(const QImage& image, const QColor& colour) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) == colour.rgb();
+  return n;
 }
 
 struct TPictureCase {
   const char* Name;
-  double From, To;
-  bool MiddleInside;  // false where the middle of the range falls on the frame
+  const char* From;
+  const char* To;
+  int Count;
+  bool Inside;  // false where the values fall on the frame
 };
 
 void PrintTo(const TPictureCase& c, std::ostream* out) { *out << c.Name; }
 
-class BifurcationPictureRange : public testing::TestWithParam<TPictureCase> {};
+class DiagramPictureRange : public testing::TestWithParam<TPictureCase> {};
 
-TEST_P(BifurcationPictureRange, DrawsTicksAndPoints) {
+TEST_P(DiagramPictureRange, DrawsTicksAndPoints) {
   const TPictureCase& c = GetParam();
+  const TDiagramLayout layout = DiagramLayout(kDesignSize, DiagramFont(), {.Titled = true});
   const std::optional<std::string> png = InChildWithin10Seconds([&] {
-    TBifurcationPicture picture("amplitude", c.From, c.To, false, "caption");
-    // Inside the frame, whose lines would cover a point at the ends of the range.
-    picture.AddPoint(c.From / 2 + c.To / 2, -1.0);
-    picture.AddPoint(c.From / 2 + c.To / 2, 2.0);
-    picture.AddPoint(c.From / 2 + c.To / 2, 0.5);
-    return PngBytes(picture.Draw());
+    const TDiagramResults results = Diagram(c.From, c.To, c.Count, {-1.0, 2.0, 0.5});
+    return PngBytes(DesignPicture(&results));
   });
   ASSERT_TRUE(png.has_value()) << "the picture was not drawn";
   const QImage image = QImage::fromData(QByteArray::fromStdString(*png));
-  ASSERT_EQ(image.size(), QSize(TBifurcationPicture::kWidth, TBifurcationPicture::kHeight));
-  EXPECT_TRUE(HasTickMarks(image));
-  int points = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) points += image.pixel(x, y) == qRgb(20, 20, 40);
-  if (c.MiddleInside) {
-    EXPECT_EQ(points, 3);
+  ASSERT_EQ(image.size(), kDesignSize);
+  // The marks hang below the diagram's frame.
+  int marks = 0;
+  for (int x = layout.Diagram.left(); x <= layout.Diagram.right(); ++x)
+    marks += qGray(image.pixel(x, layout.Diagram.bottom() + 2)) < 128;
+  EXPECT_GE(marks, 1);
+  if (c.Inside) {
+    EXPECT_GT(DarkInside(image, layout.Diagram), 3 * c.Count);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    AnyFiniteRange, BifurcationPictureRange,
-    testing::Values(TPictureCase{"Ordinary", 1.0, 1.5, true},
-                    TPictureCase{"NeighbouringValues", 1, 1.0000000000000002, false},
-                    TPictureCase{"SingleValue", 1.07, 1.07, true},
-                    TPictureCase{"Huge", -1e308, 1e308, true},
-                    TPictureCase{"Widest", -kMax, kMax, true},
-                    TPictureCase{"SingleLargest", kMax, kMax, false}),
+    AnyFiniteRange, DiagramPictureRange,
+    testing::Values(TPictureCase{"Ordinary", "1.0", "1.5", 3, true},
+                    TPictureCase{"NeighbouringValues", "1", "1.0000000000000002", 2, false},
+                    TPictureCase{"SingleValue", "1.07", "1.07", 1, true},
+                    TPictureCase{"Huge", "-1e308", "1e308", 1, false},
+                    TPictureCase{"Widest", "-1.7976931348623157e308", "1.7976931348623157e308", 1,
+                                 false},
+                    TPictureCase{"SingleLargest", "1.7976931348623157e308",
+                                 "1.7976931348623157e308", 1, false}),
     [](const testing::TestParamInfo<TPictureCase>& info) { return std::string(info.param.Name); });
+
+/// The strip of lambda1 and the legend of the verdicts' colours are drawn where asked, and
+/// without the strip the diagram takes its room.
+TEST(DiagramPicture, TheStripAndItsLegendOnlyWhereAsked) {
+  const TDiagramResults results = Diagram("1.0", "1.5", 5, {-1.0, 2.0}, TVerdict::Chaotic);
+  const QColor chaotic = VerdictColour(TVerdict::Chaotic);
+  EXPECT_GT(PixelsOf(DesignPicture(&results, true), chaotic), 5 * 4);  // dots and the legend
+  EXPECT_EQ(PixelsOf(DesignPicture(&results, false), chaotic), 0);
+  const TDiagramLayout with = DiagramLayout(kDesignSize, DiagramFont(), {.Titled = true});
+  const TDiagramLayout without =
+      DiagramLayout(kDesignSize, DiagramFont(), {.Titled = true, .Strip = false});
+  EXPECT_FALSE(without.HasStrip());
+  EXPECT_EQ(without.Foot(), with.Foot());
+  // swaylab-sweep's levels: at least two per pixel row of either diagram.
+  EXPECT_GE(kDesignLevels, 2 * without.Diagram.height());
+}
 
 }  // namespace
 }  // namespace swaylab

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "bifurcation/DiagramPoints.h"
+#include "diagram/DiagramPoints.h"
 #include "sweep/SweepValues.h"
 
 namespace swaylab {

@@ -76,7 +76,7 @@ TEST(SweepResults, RowsThatCannotBeKeptMakeSavingThemAnError) {
   const std::string kept = previous != nullptr ? previous : "";
   setenv("TMPDIR", "/nonexistent-folder", 1);
   const TCheckedSweep sweep(Spec("1.1", "1.2", 2));
-  TSweepResults results(sweep, 10);
+  TSweepResults results(sweep, TRowKeeping::Kept, 10);
   for (int k = 0; k < 2; ++k) results.Add(RunValue(sweep.Texts(k), {.Measure = true}));
   if (previous != nullptr)
     setenv("TMPDIR", kept.c_str(), 1);
@@ -92,6 +92,24 @@ TEST(SweepResults, RowsThatCannotBeKeptMakeSavingThemAnError) {
   ASSERT_EQ(results.Done(), 2);
   EXPECT_GT(results.Summaries()[1].Rows, 0u);
   EXPECT_TRUE(results.Summaries()[1].Measures.has_value());
+}
+
+/// Results that only count the rows (swaylab-sweep's picture) keep the summaries and measures
+/// of results that keep them, and refuse to save rows they do not have.
+TEST(SweepResults, CountedRowsAreNeverSavedAsIfThereWereNone) {
+  const TCheckedSweep sweep(Spec("1.1", "1.2", 2));
+  TSweepResults counted(sweep, TRowKeeping::CountedOnly), kept(sweep);
+  for (int k = 0; k < 2; ++k) {
+    const TValueResult result = RunValue(sweep.Texts(k), {.Measure = true});
+    counted.Add(result);
+    kept.Add(result);
+  }
+  EXPECT_EQ(counted.RowsError(), "the rows were not kept");
+  EXPECT_FALSE(counted.WriteRowsCsv([](const std::string&) { return true; }));
+  ASSERT_EQ(counted.Done(), 2);
+  EXPECT_GT(counted.Summaries()[1].Rows, 0u);
+  EXPECT_EQ(counted.Summaries()[1].Rows, kept.Summaries()[1].Rows);
+  EXPECT_EQ(counted.MeasuresCsv(), kept.MeasuresCsv());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ToolRunner.h"
+#include "diagram/DiagramPicture.h"
 #include "platform/runtime/NumberText.h"
 #include "tools/section/SectionTool.h"
 #include "tools/sweep/SweepTool.h"
@@ -269,44 +270,41 @@ TEST(SweepTool, MeasuresThatCannotBeWrittenLoseNoRows) {
   EXPECT_EQ(ReadFile(rowsPath), "(missing)");  // nothing ran
 }
 
-/// With the measures, the picture is the classic figure: the diagram's points in the colours
-/// of their verdicts, and a strip of lambda1 under it; without, the plain diagram.
-TEST(SweepTool, WithTheMeasuresThePictureIsTheClassicFigure) {
-  QTemporaryDir dir;
-  const std::string plainPath = dir.filePath("plain.png").toStdString();
-  const std::string classicPath = dir.filePath("classic.png").toStdString();
-  // 1.05 and 1.1 are periodic (1.05 on the frame), 1.15 to 1.25 chaotic.
-  const std::vector<std::string> sweep = {
-      "--vary", "amplitude", "--from",  "1.05",   "--to",    "1.25",          "--count",
-      "5",      "--steps",   "3000000", "--skip", "1000000", "--per-crossing"};
-  std::vector<std::string> plain = sweep, classic = sweep;
-  plain.insert(plain.end(), {"--png", plainPath});
-  classic.insert(classic.end(),
-                 {"--png", classicPath, "--measures", dir.filePath("m.csv").toStdString()});
-  ASSERT_EQ(Sweep(plain).Status, 0);
-  ASSERT_EQ(Sweep(classic).Status, 0);
-  const QImage plainImage(QString::fromStdString(plainPath));
-  const QImage classicImage(QString::fromStdString(classicPath));
-  ASSERT_EQ(plainImage.size(), QSize(1200, 800));
-  ASSERT_EQ(classicImage.size(), QSize(1200, 1060));
-  // Pixels of a colour in the rows top .. bottom.
-  const auto count = [](const QImage& image, QRgb colour, int top, int bottom) {
-    int n = 0;
-    for (int y = top; y < bottom; ++y)
-      for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) == colour;
-    return n;
+/// The picture is the painter's titled picture of the same values at 1200 × 800, as the
+/// bifurcation window saves it (given the same levels), with the strip of lambda1 when the
+/// values are measured: the tool and the window draw alike.
+TEST(SweepTool, ThePictureIsTheBifurcationWindowsDesignPictureOfTheSameValues) {
+  struct TCase {
+    const char* Name;
+    bool Measured, Theta;
   };
-  const QRgb dark = qRgb(20, 20, 40), periodic = qRgb(25, 90, 200), chaotic = qRgb(205, 45, 30);
-  EXPECT_GT(count(plainImage, dark, 0, 800), 40);
-  EXPECT_EQ(count(plainImage, periodic, 0, 800) + count(plainImage, chaotic, 0, 800), 0);
-  // The diagram: period 3 at 1.1 is three blue points; the chaotic values many red ones.
-  EXPECT_EQ(count(classicImage, dark, 0, 1060), 0);
-  EXPECT_EQ(count(classicImage, periodic, 50, 650), 3);
-  EXPECT_GT(count(classicImage, chaotic, 50, 650), 30);  // about 20 crossings each
-  // The strip: the dots of each colour; below it, the legend's squares.
-  EXPECT_GT(count(classicImage, periodic, 680, 980), 1);
-  EXPECT_GT(count(classicImage, chaotic, 680, 980), 1);
-  EXPECT_GT(count(classicImage, periodic, 980, 1060), 50);
+  for (const TCase& c : {TCase{"plain, theta up", false, true}, TCase{"measured", true, false}}) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("d.png").toStdString();
+    std::vector<std::string> args = {
+        "--vary",  "amplitude", "--from", "1.05",   "--to",           "1.25",  "--count", "6",
+        "--steps", "400000",    "--skip", "100000", "--per-crossing", "--png", path};
+    if (c.Measured) args.insert(args.end(), {"--measures", dir.filePath("m.csv").toStdString()});
+    if (c.Theta) args.insert(args.end(), {"--plot", "theta"});
+    ASSERT_EQ(Sweep(args).Status, 0) << c.Name;
+
+    TDiagramSettings settings;
+    settings.From = "1.05";
+    settings.To = "1.25";
+    settings.Count = 6;
+    settings.Texts = DefaultFieldTexts();
+    settings.Texts[static_cast<std::size_t>(TParameterField::TotalSteps)] = "400000";
+    settings.Texts[static_cast<std::size_t>(TParameterField::SkippedSteps)] = "100000";
+    settings.PerCrossing = true;
+    settings.Vertical = c.Theta ? TVertical::Theta : TVertical::Omega;
+    TDiagramResults results(settings, kDesignLevels, TRowKeeping::CountedOnly);
+    for (int k = 0; k < settings.Count; ++k)
+      results.Add(
+          RunValue(results.Values().Texts(k), {.PerCrossing = true, .Measure = c.Measured}));
+    const QImage expected = DesignPicture(&results, c.Measured);
+    EXPECT_EQ(QImage(QString::fromStdString(path)).convertToFormat(expected.format()), expected)
+        << c.Name;
+  }
 }
 
 TEST(SweepTool, AFaultingValueKeepsItsRowsAndTheSweepGoesOn) {
@@ -390,11 +388,14 @@ TEST(SweepTool, DrawsTheDiagramEvenAfterAFault) {
                                "3", "--steps", "200000", "--skip", "0", "--png", path});
   EXPECT_EQ(r.Status, 1);
   const QImage image(QString::fromStdString(path));
-  ASSERT_EQ(image.size(), QSize(1200, 800));
+  ASSERT_EQ(image.size(), kDesignSize);
+  // The middle value's section points, inside the diagram's frame (without its lines).
+  const QRect inside = DiagramLayout(kDesignSize, DiagramFont(), {.Titled = true, .Strip = false})
+                           .Diagram.adjusted(2, 2, -2, -2);
   int dark = 0;
-  for (int y = 60; y < 700; ++y)
-    for (int x = 100; x < 1150; ++x) dark += qGray(image.pixel(x, y)) < 80;
-  EXPECT_GT(dark, 100);  // the section points
+  for (int y = inside.top(); y <= inside.bottom(); ++y)
+    for (int x = inside.left(); x <= inside.right(); ++x) dark += qGray(image.pixel(x, y)) < 80;
+  EXPECT_GE(dark, 3);
   // A picture that cannot be written is told at once; the rows are still written.
   const TToolResult unwritable =
       Sweep({"--vary", "amplitude", "--from", "1", "--to", "2", "--count", "2", "--steps", "100",

@@ -7,7 +7,6 @@
 #include <string>
 #include <thread>
 
-#include "BifurcationPicture.h"
 #include "MeasuresFile.h"
 #include "SweepDistribution.h"
 #include "SweepOptions.h"
@@ -17,6 +16,7 @@
 #include "cmdline/PictureOutput.h"
 #include "cmdline/ProgressLine.h"
 #include "cmdline/RowOutput.h"
+#include "diagram/DiagramPicture.h"
 #include "platform/canvas/GuiApplication.h"
 #include "platform/runtime/ErrorBoxText.h"
 #include "platform/runtime/FloatFaults.h"
@@ -35,6 +35,15 @@ std::string ProgressText(int done, int count, double elapsed, double fraction) {
   if (const auto left = SecondsLeft(elapsed, fraction))
     text += ", " + FormatDuration(*left) + " left";
   return text;
+}
+
+/// The diagram of the sweep's values, as the bifurcation window draws it: its columns' levels
+/// and each value's measures, without its rows, which are written as they come.
+TDiagramResults Diagram(const TCheckedSweep& sweep, bool plotTheta) {
+  TDiagramSettings settings;
+  static_cast<TSweepSpec&>(settings) = sweep.Spec();
+  settings.Vertical = plotTheta ? TVertical::Theta : TVertical::Omega;
+  return TDiagramResults(settings, kDesignLevels, TRowKeeping::CountedOnly);
 }
 
 /// "process 1 of 2", as the first process names another in its messages.
@@ -138,13 +147,11 @@ int RunSweepTool(int argc, const char* const* argv, std::FILE* out, std::FILE* e
 
   int status = kExitDone;
   std::optional<TPictureOutput> pictureFile;
-  std::optional<TBifurcationPicture> picture;
+  std::optional<TDiagramResults> diagram;
   if (options.PicturePath) {
     pictureFile.emplace(kSweepToolName, *options.PicturePath);
     if (!pictureFile->Open(err)) status = kExitFailed;
-    picture.emplace(std::string(ParameterName(sweep->Spec().Varied)), sweep->From(), sweep->To(),
-                    options.PlotTheta, SweepCaption(sweep->Spec()),
-                    options.MeasuresPath.has_value());
+    diagram.emplace(Diagram(*sweep, options.PlotTheta));
   }
   // The measures' file: one that cannot be written is told at once; the rows still come.
   std::optional<TMeasuresFile> measures;
@@ -154,7 +161,7 @@ int RunSweepTool(int argc, const char* const* argv, std::FILE* out, std::FILE* e
   }
 
   TProgressLine progress(err);
-  TSweepWriter rows(options, rowsOut, err, progress, picture ? &*picture : nullptr,
+  TSweepWriter rows(rowsOut, err, progress, diagram ? &*diagram : nullptr,
                     measures ? &*measures : nullptr);
   const auto started = std::chrono::steady_clock::now();
   int done = 0;
@@ -194,10 +201,12 @@ int RunSweepTool(int argc, const char* const* argv, std::FILE* out, std::FILE* e
     status = kExitFailed;
   }
 
-  // The picture shows every value done, with the rows of faulted ones up to their faults.
-  if (picture && pictureFile->IsOpen()) {
+  // The picture shows every value done, with the rows of faulted ones up to their faults, and
+  // the strip of lambda1 when the values were measured.
+  if (diagram && pictureFile->IsOpen()) {
     EnsureGuiApplication();
-    if (!pictureFile->Commit(picture->Draw(), err)) status = kExitFailed;
+    if (!pictureFile->Commit(DesignPicture(&*diagram, options.MeasuresPath.has_value()), err))
+      status = kExitFailed;
   }
   if (measures && !measures->Finish(err)) status = kExitFailed;
   if (options.MetadataPath &&

@@ -15,9 +15,10 @@ namespace swaylab {
 /// are the sweep's results.
 class TDiagramResults {
  public:
-  /// Throws ESettingError for settings that do not convert.
+  /// Throws ESettingError for settings that do not convert. `keeping` says whether the rows
+  /// are kept for saving (the window) or only counted (swaylab-sweep, which writes them).
   TDiagramResults(const TDiagramSettings& settings, int levels,
-                  std::size_t rowsInMemory = TSectionRowStore::kRowsInMemory);
+                  TRowKeeping keeping = TRowKeeping::Kept);
 
   /// Keeps the next value's result, in the order of the values.
   void Add(const TValueResult& result);

@@ -11,10 +11,9 @@ TVerticalRange InitialRange(TVertical vertical) {
 
 }  // namespace
 
-TDiagramResults::TDiagramResults(const TDiagramSettings& settings, int levels,
-                                 std::size_t rowsInMemory)
+TDiagramResults::TDiagramResults(const TDiagramSettings& settings, int levels, TRowKeeping keeping)
     : settings_(settings),
-      sweep_(CheckDiagramSettings(settings), rowsInMemory),
+      sweep_(CheckDiagramSettings(settings), keeping),
       points_(levels, InitialRange(settings.Vertical), settings.VerticalRange) {}
 
 void TDiagramResults::Add(const TValueResult& result) {

@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "platform/runtime/NumberText.h"
 #include "sweep/SweepRecord.h"
@@ -13,26 +14,6 @@ namespace swaylab {
 namespace {
 
 const QColor kPointColor(20, 20, 40);
-const QColor kPeriodicColor(30, 90, 200);
-const QColor kChaoticColor(205, 40, 40);
-const QColor kUndeterminedColor(130, 130, 130);
-
-double StripLow(const TDiagramResults& results, double& high) {
-  double low = 0;
-  high = 0;
-  for (const TValueSummary& summary : results.Summaries())
-    if (summary.Measures && std::isfinite(summary.Measures->Lambda1)) {
-      low = std::min(low, summary.Measures->Lambda1);
-      high = std::max(high, summary.Measures->Lambda1);
-    }
-  if (high - low < 0.02) {  // no curve yet, or a flat one: a sensible span around it
-    low -= 0.01;
-    high += 0.01;
-  }
-  const double margin = (high - low) * 0.08;
-  high += margin;
-  return low - margin;
-}
 
 void PaintRotated(QPainter& painter, int x, int centreY, const QString& text) {
   const QFontMetrics metrics(painter.font());
@@ -81,76 +62,48 @@ void PaintStripCurve(QPainter& painter, const TDiagramScale& scale,
     if (!summary.Measures || !std::isfinite(summary.Measures->Lambda1) ||
         !std::isfinite(summary.Value))
       continue;
-    const TVerdict verdict = summary.Measures->Verdict;
-    painter.setBrush(verdict == TVerdict::Periodic  ? kPeriodicColor
-                     : verdict == TVerdict::Chaotic ? kChaoticColor
-                                                    : kUndeterminedColor);
+    painter.setBrush(VerdictColour(summary.Measures->Verdict));
     painter.drawEllipse(QPointF(scale.ToX(summary.Value), scale.ToY(summary.Measures->Lambda1)),
                         radius, radius);
   }
   painter.restore();
 }
 
+/// The verdicts' colours in a row ending at `right`, on the baseline of the parameter's name.
+void PaintLegend(QPainter& painter, int right, int baseline) {
+  const QFontMetrics metrics(painter.font());
+  int x = right;
+  for (const TVerdict verdict : {TVerdict::Undetermined, TVerdict::Chaotic, TVerdict::Periodic}) {
+    const std::string_view name = VerdictName(verdict);
+    const QString text = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+    x -= metrics.horizontalAdvance(text);
+    painter.drawText(x, baseline, text);
+    const int square = metrics.ascent() * 3 / 4;
+    x -= square + 6;
+    painter.fillRect(QRect(x, baseline - square, square, square), VerdictColour(verdict));
+    x -= 18;
+  }
+}
+
 }  // namespace
+
+QColor VerdictColour(TVerdict verdict) {
+  switch (verdict) {
+    case TVerdict::Periodic:
+      return {30, 90, 200};
+    case TVerdict::Chaotic:
+      return {205, 40, 40};
+    case TVerdict::Undetermined:
+      break;
+  }
+  return {130, 130, 130};
+}
 
 QFont DiagramFont() {
   QFont font(QStringLiteral("DejaVu Sans"));
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(13);
   return font;
-}
-
-TDiagramLayout DiagramLayout(QSize size, const QFont& font, bool titled) {
-  const QFontMetrics metrics(font);
-  const int line = metrics.height();
-  const int left = line + 12 + metrics.horizontalAdvance(QStringLiteral("-0.000")) + 10;
-  const int right = size.width() - std::max(16, metrics.horizontalAdvance('0') * 3);
-  const int top = titled ? 2 * line + 12 : line / 2 + 8;
-  // Under the strip: the tick labels, the parameter's name and, titled, the caption.
-  const int bottom = size.height() - (2 * line + 18 + (titled ? line + 10 : 0));
-  const int gap = line / 2 + 8;
-  const int plots = std::max(bottom - top - gap, 40);
-  const int strip = std::clamp(plots / 5, 24, 8 * line);
-  TDiagramLayout layout;
-  layout.Titled = titled;
-  layout.Diagram =
-      QRect(QPoint(left, top), QPoint(std::max(right, left + 20), top + plots - strip));
-  layout.Strip = QRect(QPoint(left, top + plots - strip + gap),
-                       QPoint(std::max(right, left + 20), top + plots + gap));
-  return layout;
-}
-
-TDiagramScale DiagramScale(const TDiagramLayout& layout, const TDiagramResults& results) {
-  const TDiagramPoints& points = results.Points();
-  const auto x = ShownRange(std::min(results.Values().From(), results.Values().To()),
-                            std::max(results.Values().From(), results.Values().To()));
-  double low = points.Low(), high = points.High();
-  if (!points.Zoomed()) {
-    if (const auto reached = points.Reached()) {
-      // In steps of 1/64 of the levels, with one step of margin on each side.
-      const int step = std::max(points.Levels() / 64, 1);
-      const int first = reached->first / step * step - step;
-      const int last = (reached->second / step + 1) * step + step;
-      low = points.LevelLow(first);
-      high = points.LevelLow(last);
-    }
-  }
-  const QRect& frame = layout.Diagram;
-  return {frame.left(), frame.top(), frame.right(), frame.bottom(), x.first, x.second, low, high};
-}
-
-TDiagramScale StripScale(const TDiagramLayout& layout, const TDiagramResults& results) {
-  const auto x = ShownRange(std::min(results.Values().From(), results.Values().To()),
-                            std::max(results.Values().From(), results.Values().To()));
-  double high = 0;
-  const double low = StripLow(results, high);
-  const QRect& frame = layout.Strip;
-  return {frame.left(), frame.top(), frame.right(), frame.bottom(), x.first, x.second, low, high};
-}
-
-int ColumnWidth(const TDiagramScale& scale, int count, double pixelRatio) {
-  const double room = (scale.Right - scale.Left) * pixelRatio / std::max(count - 1, 1);
-  return std::clamp(static_cast<int>(room), 1, std::max(1, static_cast<int>(2 * pixelRatio)));
 }
 
 void PaintColumns(QImage& image, const TDiagramScale& scale, double pixelRatio,
@@ -203,13 +156,12 @@ void PaintDiagram(QPainter& painter, const TDiagramLayout& layout, const TDiagra
   painter.setPen(QPen(Qt::black, 1));
   if (results == nullptr) {
     painter.drawRect(frame);
-    painter.drawRect(layout.Strip);
+    if (layout.HasStrip()) painter.drawRect(layout.Strip);
     painter.setPen(QColor(90, 90, 90));
     painter.drawText(frame, Qt::AlignCenter | Qt::TextWordWrap, hint);
     return;
   }
   const TDiagramScale scale = DiagramScale(layout, *results);
-  const TDiagramScale strip = StripScale(layout, *results);
   if (points != nullptr) {
     painter.drawImage(QRectF(frame.left(), frame.top(), frame.width(), frame.height()), *points);
   } else {
@@ -222,28 +174,36 @@ void PaintDiagram(QPainter& painter, const TDiagramLayout& layout, const TDiagra
   }
   painter.setPen(QPen(Qt::black, 1));
   painter.drawRect(frame);
-  painter.drawRect(layout.Strip);
   const int across =
       std::max(2, frame.width() / (metrics.horizontalAdvance(QStringLiteral("0.0000")) * 2));
-  PaintMarksAcross(painter, scale, across);
-  DrawTicksUp(painter, scale, std::max(2, frame.height() / (metrics.height() * 3)));
-  DrawTicksAcross(painter, strip, across);
-  DrawTicksUp(painter, strip, std::max(2, layout.Strip.height() / (metrics.height() * 2)));
-
-  // The zero line of the strip, then its curve.
-  const int zero = static_cast<int>(std::lround(strip.ToY(0)));
-  painter.setPen(QPen(QColor(90, 90, 90), 1, Qt::DashLine));
-  painter.drawLine(strip.Left + 1, zero, strip.Right - 1, zero);
-  PaintStripCurve(painter, strip, *results);
+  if (layout.HasStrip()) {
+    // The parameter's labels go under the strip, the diagram's marks above it.
+    const TDiagramScale strip = StripScale(layout, *results);
+    painter.drawRect(layout.Strip);
+    PaintMarksAcross(painter, scale, across);
+    DrawTicksUp(painter, scale, std::max(2, frame.height() / (metrics.height() * 3)));
+    DrawTicksAcross(painter, strip, across);
+    DrawTicksUp(painter, strip, std::max(2, layout.Strip.height() / (metrics.height() * 2)));
+    // The zero line of the strip, then its curve.
+    const int zero = static_cast<int>(std::lround(strip.ToY(0)));
+    painter.setPen(QPen(QColor(90, 90, 90), 1, Qt::DashLine));
+    painter.drawLine(strip.Left + 1, zero, strip.Right - 1, zero);
+    PaintStripCurve(painter, strip, *results);
+  } else {
+    DrawTicksAcross(painter, scale, across);
+    DrawTicksUp(painter, scale, std::max(2, frame.height() / (metrics.height() * 3)));
+  }
 
   const TDiagramTexts texts = DiagramTexts(results->Settings());
   painter.setPen(Qt::black);
   const int line = metrics.height();
-  painter.drawText(QRect(frame.left(), layout.Strip.bottom() + line + 12, frame.width(), line),
-                   Qt::AlignCenter, texts.Across);
+  const int nameTop = layout.Foot() + line + 12;  // the parameter's name, under the ticks
+  painter.drawText(QRect(frame.left(), nameTop, frame.width(), line), Qt::AlignCenter,
+                   texts.Across);
   PaintRotated(painter, 4 + metrics.ascent(), frame.center().y(), texts.Up);
-  PaintRotated(painter, 4 + metrics.ascent(), layout.Strip.center().y(),
-               QStringLiteral("λ₁ (1/s)"));
+  if (layout.HasStrip())
+    PaintRotated(painter, 4 + metrics.ascent(), layout.Strip.center().y(),
+                 QStringLiteral("λ₁ (1/s)"));
   if (layout.Titled) {
     QFont title = painter.font();
     title.setPixelSize(title.pixelSize() > 0 ? title.pixelSize() + 2 : 15);
@@ -253,22 +213,27 @@ void PaintDiagram(QPainter& painter, const TDiagramLayout& layout, const TDiagra
                      texts.Title);
     painter.restore();
     painter.drawText(
-        QRect(8, layout.Strip.bottom() + 2 * line + 20,
+        QRect(8, layout.Foot() + 2 * line + 20,
               painter.device()->width() / painter.device()->devicePixelRatioF() - 16, line + 4),
         Qt::AlignCenter, texts.Caption);
+    if (layout.HasStrip()) PaintLegend(painter, frame.right(), nameTop + metrics.ascent());
   }
 }
 
 QImage DiagramPicture(QSize size, double pixelRatio, const QFont& font,
-                      const TDiagramResults* results, bool titled) {
+                      const TDiagramResults* results, TDiagramParts parts) {
   QImage image(size * pixelRatio, QImage::Format_RGB32);
   image.setDevicePixelRatio(pixelRatio);
   image.fill(Qt::white);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::TextAntialiasing);
   painter.setFont(font);
-  PaintDiagram(painter, DiagramLayout(size, font, titled), results, nullptr);
+  PaintDiagram(painter, DiagramLayout(size, font, parts), results, nullptr);
   return image;
+}
+
+QImage DesignPicture(const TDiagramResults* results, bool strip) {
+  return DiagramPicture(kDesignSize, 1, DiagramFont(), results, {.Titled = true, .Strip = strip});
 }
 
 }  // namespace swaylab
