@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/runtime/ErrorBoxText.h"
-#include "platform/runtime/NumberText.h"
+#include "runtime/ErrorBoxText.h"
+#include "runtime/NumberText.h"
 
 namespace swaylab {
 namespace {

@@ -34,11 +34,11 @@
 #include "WindowSettings.h"
 #include "bifurcation/BifurcationWindow.h"
 #include "motion/MotionWindow.h"
-#include "platform/runtime/NumberText.h"
-#include "platform/runtime/OutputFile.h"
 #include "platform/window/ErrorBox.h"
 #include "platform/window/InputBlocker.h"
 #include "plot/PlotFrame.h"
+#include "runtime/NumberText.h"
+#include "runtime/OutputFile.h"
 #include "sim/RunPendulum.h"
 
 namespace swaylab {

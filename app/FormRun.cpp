@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "platform/runtime/NumberText.h"
+#include "runtime/NumberText.h"
 
 namespace swaylab {
 

@@ -7,7 +7,7 @@
 #include "Form1.h"
 #include "PlotSurface.h"
 #include "Readouts.h"
-#include "platform/runtime/NumberText.h"
+#include "runtime/NumberText.h"
 
 namespace swaylab {
 namespace {

@@ -1,6 +1,6 @@
 #include "Presets.h"
 
-#include "platform/runtime/NumberText.h"
+#include "runtime/NumberText.h"
 
 namespace swaylab {
 

@@ -1,6 +1,6 @@
 #include "Readouts.h"
 
-#include "platform/runtime/NumberText.h"
+#include "runtime/NumberText.h"
 
 namespace swaylab {
 

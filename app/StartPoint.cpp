@@ -1,9 +1,9 @@
 #include "StartPoint.h"
 
-#include "platform/runtime/FloatFaults.h"
-#include "platform/runtime/NumberText.h"
-#include "platform/runtime/X87Math.h"
 #include "plot/PlotFrame.h"
+#include "runtime/FloatFaults.h"
+#include "runtime/NumberText.h"
+#include "runtime/X87Math.h"
 #include "sim/PixelMapping.h"
 #include "sim/RunParameters.h"
 

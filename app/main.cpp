@@ -3,9 +3,9 @@
 
 #include "MainFrame.h"
 #include "StartOptions.h"
-#include "platform/runtime/NumberText.h"
-#include "platform/runtime/StandardDescriptors.h"
 #include "platform/window/ProgramStart.h"
+#include "runtime/NumberText.h"
+#include "runtime/StandardDescriptors.h"
 
 int main(int argc, char** argv) {
   swaylab::OpenClosedStandardDescriptors();

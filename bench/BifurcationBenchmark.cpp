@@ -20,8 +20,8 @@
 #include "bifurcation/BifurcationWindow.h"
 #include "bifurcation/DiagramComputation.h"
 #include "bifurcation/SettingsPanel.h"
-#include "platform/runtime/Processors.h"
 #include "platform/window/ProgramStart.h"
+#include "runtime/Processors.h"
 #include "sweep/ThreadedSweep.h"
 #include "tools/sweep/SweepTool.h"
 

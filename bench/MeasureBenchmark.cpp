@@ -8,8 +8,8 @@
 #include <type_traits>
 
 #include "RatioReporter.h"
-#include "platform/runtime/FloatEnvironment.h"
-#include "platform/runtime/X87Math.h"
+#include "runtime/FloatEnvironment.h"
+#include "runtime/X87Math.h"
 #include "sim/PendulumStepper.h"
 #include "sim/PixelMapping.h"
 #include "sim/RingPendulumStepper.h"

@@ -10,8 +10,8 @@
 
 #include "CountingObserver.h"
 #include "RatioReporter.h"
-#include "platform/runtime/FloatEnvironment.h"
-#include "platform/runtime/X87Math.h"
+#include "runtime/FloatEnvironment.h"
+#include "runtime/X87Math.h"
 #include "sim/RunPendulum.h"
 
 namespace {

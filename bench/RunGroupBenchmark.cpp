@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "RatioReporter.h"
-#include "platform/runtime/FloatEnvironment.h"
-#include "platform/runtime/X87Math.h"
+#include "runtime/FloatEnvironment.h"
+#include "runtime/X87Math.h"
 #include "sim/PendulumStepper.h"
 #include "sim/RunGroup.h"
 #include "sweep/SweepValues.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "RatioReporter.h"
-#include "platform/runtime/FloatEnvironment.h"
-#include "platform/runtime/Processors.h"
+#include "runtime/FloatEnvironment.h"
+#include "runtime/Processors.h"
 #include "tools/sweep/SweepTool.h"
 
 namespace {

@@ -24,12 +24,12 @@
 #include "SettingsPanel.h"
 #include "diagram/DiagramPicture.h"
 #include "platform/canvas/PngEncoding.h"
-#include "platform/runtime/NumberText.h"
-#include "platform/runtime/OutputFile.h"
 #include "platform/window/ErrorBox.h"
 #include "platform/window/OpenOrRaise.h"
 #include "platform/window/SaveAction.h"
 #include "platform/window/ToolBarFactory.h"
+#include "runtime/NumberText.h"
+#include "runtime/OutputFile.h"
 #include "sweep/SweepProgress.h"
 
 namespace swaylab {

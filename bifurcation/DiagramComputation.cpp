@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/runtime/Processors.h"
+#include "runtime/Processors.h"
 #include "sim/RunGroup.h"
 
 namespace swaylab {

@@ -8,7 +8,7 @@
 #include <QToolTip>
 #include <cmath>
 
-#include "platform/runtime/ErrorBoxText.h"
+#include "runtime/ErrorBoxText.h"
 #include "sim/RunMeasures.h"
 
 namespace swaylab {

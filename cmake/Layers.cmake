@@ -4,7 +4,7 @@
 # bifurcation diagram and the window toolkit, then the tools' command line, the tools and the
 # windows.
 set(SWAYLAB_LAYERS
-  platform/runtime=swaylab_runtime
+  runtime=swaylab_runtime
   sim=swaylab_sim
   sweep=swaylab_sweep
   plot=swaylab_plot

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "ParameterOptions.h"
-#include "platform/runtime/NumberText.h"
-#include "platform/runtime/OutputFile.h"
+#include "runtime/NumberText.h"
+#include "runtime/OutputFile.h"
 
 namespace swaylab {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/runtime/OutputFile.h"
+#include "runtime/OutputFile.h"
 
 namespace swaylab {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/runtime/OutputFile.h"
+#include "runtime/OutputFile.h"
 
 namespace swaylab {
 

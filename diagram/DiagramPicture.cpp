@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "platform/runtime/NumberText.h"
+#include "runtime/NumberText.h"
 #include "sweep/SweepRecord.h"
 
 namespace swaylab {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/runtime/NumberText.h"
+#include "runtime/NumberText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   long double value = 0;
@@ -28,8 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // 0.5e-14 + 0.5e-17 of the value relative to its leading digit (subnormal values have
     // fewer digits of their own).
     const bool normal = std::fabs(value) >= 0x1p-16300L;
-    if (normal && std::fabs(reparsed - value) > std::fabs(value) * 5.0500001e-15L)
-      __builtin_trap();
+    if (normal && std::fabs(reparsed - value) > std::fabs(value) * 5.0500001e-15L) __builtin_trap();
   }
   return 0;
 }

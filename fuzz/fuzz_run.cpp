@@ -12,8 +12,8 @@
 
 #include "../tests/RecordingObserver.h"
 #include "../tests/ReferenceRun.h"
-#include "platform/runtime/FloatEnvironment.h"
-#include "platform/runtime/FloatFaults.h"
+#include "runtime/FloatEnvironment.h"
+#include "runtime/FloatFaults.h"
 #include "sim/RunLoop.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/runtime/FloatFaults.h"
-#include "platform/runtime/NumberText.h"
+#include "runtime/FloatFaults.h"
+#include "runtime/NumberText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/runtime/FloatFaults.h"
-#include "platform/runtime/NumberText.h"
+#include "runtime/FloatFaults.h"
+#include "runtime/NumberText.h"
 
 namespace {
 

@@ -17,14 +17,14 @@
 #include "PhasePortraitView.h"
 #include "StripChartView.h"
 #include "platform/canvas/ImageCanvas.h"
-#include "platform/runtime/ErrorBoxText.h"
-#include "platform/runtime/FloatFaults.h"
-#include "platform/runtime/NumberText.h"
-#include "platform/runtime/OutputFile.h"
-#include "platform/runtime/X87Math.h"
 #include "platform/window/ErrorBox.h"
 #include "platform/window/OpenOrRaise.h"
 #include "platform/window/ToolBarFactory.h"
+#include "runtime/ErrorBoxText.h"
+#include "runtime/FloatFaults.h"
+#include "runtime/NumberText.h"
+#include "runtime/OutputFile.h"
+#include "runtime/X87Math.h"
 
 namespace swaylab {
 namespace {

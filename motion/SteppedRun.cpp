@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/runtime/FloatFaults.h"
 #include "plot/Axes.h"
 #include "plot/Canvas.h"
+#include "runtime/FloatFaults.h"
 #include "sim/PixelMapping.h"
 
 namespace swaylab {

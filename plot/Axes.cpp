@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/runtime/X87Math.h"
+#include "runtime/X87Math.h"
 
 namespace swaylab {
 namespace {

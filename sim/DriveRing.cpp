@@ -1,7 +1,7 @@
 #include "DriveRing.h"
 
-#include "platform/runtime/FloatEnvironment.h"
-#include "platform/runtime/X87Math.h"
+#include "runtime/FloatEnvironment.h"
+#include "runtime/X87Math.h"
 
 namespace swaylab {
 

@@ -11,8 +11,8 @@
 #include "PendulumStepper.h"
 #include "PhaseSection.h"
 #include "SectionTest.h"
-#include "platform/runtime/FloatFaults.h"
-#include "platform/runtime/X87Math.h"
+#include "runtime/FloatFaults.h"
+#include "runtime/X87Math.h"
 
 namespace swaylab {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "RunParameters.h"
-#include "platform/runtime/X87Math.h"
+#include "runtime/X87Math.h"
 
 namespace swaylab {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/runtime/X87Math.h"
+#include "runtime/X87Math.h"
 #include "sim/RunParameters.h"
 
 namespace swaylab {

@@ -1,6 +1,6 @@
 #include "ProgressTracker.h"
 
-#include "platform/runtime/X87Math.h"
+#include "runtime/X87Math.h"
 
 namespace swaylab {
 

@@ -12,9 +12,9 @@
 #include "PixelMapping.h"
 #include "ProgressTracker.h"
 #include "RunLoop.h"
-#include "platform/runtime/FloatEnvironment.h"
-#include "platform/runtime/FloatFaults.h"
-#include "platform/runtime/X87Math.h"
+#include "runtime/FloatEnvironment.h"
+#include "runtime/FloatFaults.h"
+#include "runtime/X87Math.h"
 
 namespace swaylab {
 namespace {

@@ -15,7 +15,7 @@
 #include "RunParameters.h"
 #include "RunPendulum.h"
 #include "SectionTest.h"
-#include "platform/runtime/X87Math.h"
+#include "runtime/X87Math.h"
 
 namespace swaylab {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "CsvNumber.h"
-#include "platform/runtime/NumberText.h"
+#include "runtime/NumberText.h"
 
 namespace swaylab {
 

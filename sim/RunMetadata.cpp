@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "platform/runtime/NumberText.h"
-#include "platform/runtime/ProgramVersion.h"
+#include "runtime/NumberText.h"
+#include "runtime/ProgramVersion.h"
 
 namespace swaylab {
 namespace {

@@ -1,8 +1,8 @@
 #include "RunParameters.h"
 
-#include "platform/runtime/FloatEnvironment.h"
-#include "platform/runtime/NumberText.h"
-#include "platform/runtime/X87Math.h"
+#include "runtime/FloatEnvironment.h"
+#include "runtime/NumberText.h"
+#include "runtime/X87Math.h"
 
 namespace swaylab {
 

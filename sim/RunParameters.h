@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/runtime/FloatFaults.h"
+#include "runtime/FloatFaults.h"
 
 namespace swaylab {
 

@@ -3,8 +3,8 @@
 #include "PendulumStepper.h"
 #include "RingPendulumStepper.h"
 #include "RunLoop.h"
-#include "platform/runtime/FloatEnvironment.h"
-#include "platform/runtime/Processors.h"
+#include "runtime/FloatEnvironment.h"
+#include "runtime/Processors.h"
 
 namespace swaylab {
 namespace {

@@ -1,6 +1,6 @@
 #include "SweepCsv.h"
 
-#include "platform/runtime/NumberText.h"
+#include "runtime/NumberText.h"
 #include "sim/SectionRows.h"
 
 namespace swaylab {

@@ -1,7 +1,7 @@
 #include "SweepRecord.h"
 
-#include "platform/runtime/NumberText.h"
-#include "platform/runtime/ProgramVersion.h"
+#include "runtime/NumberText.h"
+#include "runtime/ProgramVersion.h"
 
 namespace swaylab {
 namespace {

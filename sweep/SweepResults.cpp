@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "platform/runtime/FloatFaults.h"
-#include "platform/runtime/NumberText.h"
+#include "runtime/FloatFaults.h"
+#include "runtime/NumberText.h"
 
 namespace swaylab {
 

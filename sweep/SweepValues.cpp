@@ -6,10 +6,10 @@
 #include <memory>
 #include <optional>
 
-#include "platform/runtime/FloatEnvironment.h"
-#include "platform/runtime/FloatFaults.h"
-#include "platform/runtime/NumberText.h"
-#include "platform/runtime/X87Math.h"
+#include "runtime/FloatEnvironment.h"
+#include "runtime/FloatFaults.h"
+#include "runtime/NumberText.h"
+#include "runtime/X87Math.h"
 #include "sim/CrossingFilter.h"
 #include "sim/RunGroup.h"
 #include "sim/RunPendulum.h"

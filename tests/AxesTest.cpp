@@ -4,9 +4,9 @@
 
 #include "RecordingCanvas.h"
 #include "platform/canvas/ImageCanvas.h"
-#include "platform/runtime/FloatFaults.h"
 #include "plot/Axes.h"
 #include "plot/PlotFrame.h"
+#include "runtime/FloatFaults.h"
 
 namespace swaylab {
 namespace {

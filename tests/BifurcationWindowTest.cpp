@@ -12,7 +12,7 @@
 
 #include "BifurcationFixture.h"
 #include "app/WindowDesign.h"
-#include "platform/runtime/NumberText.h"
+#include "runtime/NumberText.h"
 #include "sweep/SweepValues.h"
 
 namespace swaylab {

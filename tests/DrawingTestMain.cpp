@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/canvas/ImageCanvas.h"
-#include "platform/runtime/FloatEnvironment.h"
+#include "runtime/FloatEnvironment.h"
 
 int main(int argc, char** argv) {
   swaylab::InitFloatEnvironment();

@@ -8,9 +8,9 @@
 
 #include "RecordingObserver.h"
 #include "ThreadCount.h"
-#include "platform/runtime/FloatFaults.h"
-#include "platform/runtime/Processors.h"
-#include "platform/runtime/X87Math.h"
+#include "runtime/FloatFaults.h"
+#include "runtime/Processors.h"
+#include "runtime/X87Math.h"
 #include "sim/DriveRing.h"
 #include "sim/RingPendulumStepper.h"
 #include "sim/RunLoop.h"

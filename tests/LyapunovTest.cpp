@@ -3,7 +3,7 @@
 #include <cmath>
 #include <random>
 
-#include "platform/runtime/X87Math.h"
+#include "runtime/X87Math.h"
 #include "sim/LyapunovMeasure.h"
 #include "sim/PendulumStepper.h"
 #include "sim/TangentCosine.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/runtime/X87Math.h"
+#include "runtime/X87Math.h"
 #include "sim/PendulumStepper.h"
 #include "sim/PixelMapping.h"
 #include "sim/RunMeasures.h"

@@ -13,7 +13,7 @@
 #include "MotionFixture.h"
 #include "motion/PendulumView.h"
 #include "motion/PhasePortraitView.h"
-#include "platform/runtime/NumberText.h"
+#include "runtime/NumberText.h"
 #include "sim/RunPendulum.h"
 #include "tests/RecordingObserver.h"
 

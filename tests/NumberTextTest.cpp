@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/runtime/FloatFaults.h"
-#include "platform/runtime/NumberText.h"
+#include "runtime/FloatFaults.h"
+#include "runtime/NumberText.h"
 
 namespace swaylab {
 namespace {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "WorkingFolder.h"
-#include "platform/runtime/OutputFile.h"
+#include "runtime/OutputFile.h"
 
 namespace swaylab {
 namespace {

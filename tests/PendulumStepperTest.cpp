@@ -3,7 +3,7 @@
 #include <cmath>
 #include <random>
 
-#include "platform/runtime/FloatFaults.h"
+#include "runtime/FloatFaults.h"
 #include "sim/PendulumStepper.h"
 
 namespace swaylab {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/runtime/FloatFaults.h"
+#include "runtime/FloatFaults.h"
 #include "sim/PixelMapping.h"
 #include "sim/RunParameters.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/runtime/FloatFaults.h"
+#include "runtime/FloatFaults.h"
 #include "sim/ProgressTracker.h"
 
 namespace swaylab {

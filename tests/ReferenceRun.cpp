@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/runtime/FloatFaults.h"
-#include "platform/runtime/X87Math.h"
+#include "runtime/FloatFaults.h"
+#include "runtime/X87Math.h"
 #include "sim/PendulumStepper.h"
 #include "sim/PixelMapping.h"
 

@@ -6,7 +6,7 @@
 
 #include "RecordingObserver.h"
 #include "ReferenceRun.h"
-#include "platform/runtime/FloatFaults.h"
+#include "runtime/FloatFaults.h"
 #include "sim/RunLoop.h"
 
 namespace swaylab {

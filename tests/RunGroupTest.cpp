@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "RecordingObserver.h"
-#include "platform/runtime/FloatEnvironment.h"
-#include "platform/runtime/FloatFaults.h"
+#include "runtime/FloatEnvironment.h"
+#include "runtime/FloatFaults.h"
 #include "sim/RunGroup.h"
 #include "sim/RunLoop.h"
 #include "sweep/SweepValues.h"

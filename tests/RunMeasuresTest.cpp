@@ -7,7 +7,7 @@
 #include "MeasuredRun.h"
 #include "RecordingObserver.h"
 #include "app/Presets.h"
-#include "platform/runtime/NumberText.h"
+#include "runtime/NumberText.h"
 #include "sim/RunMeasures.h"
 
 namespace swaylab {

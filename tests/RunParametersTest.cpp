@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "RecordingObserver.h"
-#include "platform/runtime/FloatFaults.h"
-#include "platform/runtime/NumberText.h"
+#include "runtime/FloatFaults.h"
+#include "runtime/NumberText.h"
 #include "sim/RunParameters.h"
 
 namespace swaylab {

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "RecordingObserver.h"
-#include "platform/runtime/FloatEnvironment.h"
-#include "platform/runtime/FloatFaults.h"
-#include "platform/runtime/NumberText.h"
+#include "runtime/FloatEnvironment.h"
+#include "runtime/FloatFaults.h"
+#include "runtime/NumberText.h"
 #include "sim/RunPendulum.h"
 
 namespace swaylab {

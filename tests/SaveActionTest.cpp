@@ -11,8 +11,8 @@
 #include <QTimer>
 #include <optional>
 
-#include "platform/runtime/OutputFile.h"
 #include "platform/window/SaveAction.h"
+#include "runtime/OutputFile.h"
 
 namespace swaylab {
 namespace {

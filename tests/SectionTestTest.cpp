@@ -2,8 +2,8 @@
 
 #include <random>
 
-#include "platform/runtime/FloatFaults.h"
-#include "platform/runtime/X87Math.h"
+#include "runtime/FloatFaults.h"
+#include "runtime/X87Math.h"
 #include "sim/SectionTest.h"
 
 namespace swaylab {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "ToolRunner.h"
-#include "platform/runtime/NumberText.h"
+#include "runtime/NumberText.h"
 #include "tools/section/SectionTool.h"
 
 namespace swaylab {

@@ -9,7 +9,7 @@
 #include <ostream>
 #include <string>
 
-#include "platform/runtime/StandardDescriptors.h"
+#include "runtime/StandardDescriptors.h"
 
 namespace swaylab {
 namespace {

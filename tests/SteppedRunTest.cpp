@@ -13,7 +13,7 @@
 #include "motion/MotionClock.h"
 #include "motion/MotionTrack.h"
 #include "motion/SteppedRun.h"
-#include "platform/runtime/FloatFaults.h"
+#include "runtime/FloatFaults.h"
 #include "sim/SectionRows.h"
 #include "tools/section/SectionTool.h"
 

@@ -11,7 +11,7 @@
 
 #include "ToolRunner.h"
 #include "diagram/DiagramPicture.h"
-#include "platform/runtime/NumberText.h"
+#include "runtime/NumberText.h"
 #include "tools/section/SectionTool.h"
 #include "tools/sweep/SweepTool.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/runtime/FloatEnvironment.h"
+#include "runtime/FloatEnvironment.h"
 
 int main(int argc, char** argv) {
   swaylab::InitFloatEnvironment();

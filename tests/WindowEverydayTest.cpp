@@ -7,7 +7,7 @@
 #include "WindowFixture.h"
 #include "app/MainFrame.h"
 #include "platform/canvas/ImageCanvas.h"
-#include "platform/runtime/NumberText.h"
+#include "runtime/NumberText.h"
 
 namespace swaylab {
 namespace {

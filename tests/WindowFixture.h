@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "app/Form1.h"
-#include "platform/runtime/NumberText.h"
+#include "runtime/NumberText.h"
 
 /// Texts in test messages as text.
 inline void PrintTo(const QString& text, std::ostream* os) {

@@ -16,7 +16,7 @@
 #include "WindowFixture.h"
 #include "app/FormRun.h"
 #include "app/SectionCsv.h"
-#include "platform/runtime/ProgramVersion.h"
+#include "runtime/ProgramVersion.h"
 #include "sim/RunMetadata.h"
 
 namespace swaylab {

@@ -15,8 +15,8 @@
 #include "app/Form1.h"
 #include "app/Readouts.h"
 #include "app/WindowDesign.h"
-#include "platform/runtime/ErrorBoxText.h"
-#include "platform/runtime/NumberText.h"
+#include "runtime/ErrorBoxText.h"
+#include "runtime/NumberText.h"
 
 namespace swaylab {
 namespace {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/runtime/ErrorBoxText.h"
-#include "platform/runtime/X87Math.h"
+#include "runtime/ErrorBoxText.h"
+#include "runtime/X87Math.h"
 
 namespace swaylab {
 namespace {

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 
-#include "platform/runtime/ErrorBoxText.h"
+#include "runtime/ErrorBoxText.h"
 
 namespace swaylab {
 

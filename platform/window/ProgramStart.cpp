@@ -3,7 +3,7 @@
 #include <clocale>
 
 #include "platform/canvas/ImageCanvas.h"
-#include "platform/runtime/FloatEnvironment.h"
+#include "runtime/FloatEnvironment.h"
 
 namespace swaylab {
 

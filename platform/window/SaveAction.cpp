@@ -7,7 +7,7 @@
 #include <QStatusBar>
 
 #include "ErrorBox.h"
-#include "platform/runtime/OutputFile.h"
+#include "runtime/OutputFile.h"
 
 namespace swaylab {
 namespace {

@@ -1,7 +1,7 @@
 #include "SectionTool.h"
-#include "platform/runtime/Interruption.h"
-#include "platform/runtime/NumberText.h"
-#include "platform/runtime/StandardDescriptors.h"
+#include "runtime/Interruption.h"
+#include "runtime/NumberText.h"
+#include "runtime/StandardDescriptors.h"
 
 int main(int argc, char** argv) {
   swaylab::OpenClosedStandardDescriptors();

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/runtime/OutputFile.h"
+#include "runtime/OutputFile.h"
 #include "sim/RunMeasures.h"
 
 namespace swaylab {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/runtime/NumberText.h"
-#include "platform/runtime/Processors.h"
+#include "runtime/NumberText.h"
+#include "runtime/Processors.h"
 
 namespace swaylab {
 namespace {

@@ -18,9 +18,9 @@
 #include "cmdline/RowOutput.h"
 #include "diagram/DiagramPicture.h"
 #include "platform/canvas/GuiApplication.h"
-#include "platform/runtime/ErrorBoxText.h"
-#include "platform/runtime/FloatFaults.h"
-#include "platform/runtime/Interruption.h"
+#include "runtime/ErrorBoxText.h"
+#include "runtime/FloatFaults.h"
+#include "runtime/Interruption.h"
 #include "sweep/SweepProgress.h"
 
 namespace swaylab {

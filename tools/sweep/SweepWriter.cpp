@@ -1,6 +1,6 @@
 #include "SweepWriter.h"
 
-#include "platform/runtime/ErrorBoxText.h"
+#include "runtime/ErrorBoxText.h"
 #include "sim/SectionRows.h"
 #include "sweep/SweepCsv.h"
 

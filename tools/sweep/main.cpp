@@ -5,9 +5,9 @@
 #include "MpiLauncher.h"
 #include "MpiModule.h"
 #include "SweepTool.h"
-#include "platform/runtime/Interruption.h"
-#include "platform/runtime/NumberText.h"
-#include "platform/runtime/StandardDescriptors.h"
+#include "runtime/Interruption.h"
+#include "runtime/NumberText.h"
+#include "runtime/StandardDescriptors.h"
 
 int main(int argc, char** argv) {
   swaylab::OpenClosedStandardDescriptors();
