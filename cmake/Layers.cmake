@@ -1,5 +1,5 @@
 # The program's layers, lowest first: each is one folder and its main library. A layer may use
-# only layers above it in this list, and links the libraries of those it uses, so that the
+# only layers listed before it, and links the libraries of those it uses, so that the
 # dependencies run one way: the run-time layer, the run, the sweep, the plot, the canvas, the
 # bifurcation diagram and the window toolkit, then the tools' command line, the tools and the
 # windows.
