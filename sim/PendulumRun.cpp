@@ -7,24 +7,25 @@
 namespace swaylab {
 namespace {
 
-/// AdvanceBy's tap: counts the pendulum steps made (so that a fault tells whether its step's
-/// pendulum step was complete), feeds the run's measurer, if any, and pauses after a section
-/// step when asked.
+/// AdvanceBy's tap: the run's own (TNoTap or TMeasurerTap), and besides it counts the pendulum
+/// steps made (so that a fault tells whether its step's pendulum step was complete) and pauses
+/// after a section step when asked.
+template <class Tap>
 class TPieceTap {
  public:
-  TPieceTap(TRunMeasurer* measurer, std::int64_t& pendulumSteps, TRunPause pause)
-      : measurer_(measurer), pendulumSteps_(pendulumSteps), pause_(pause) {}
+  TPieceTap(Tap tap, std::int64_t& pendulumSteps, TRunPause pause)
+      : tap_(tap), pendulumSteps_(pendulumSteps), pause_(pause) {}
   void OnStep(double theta) {
     ++pendulumSteps_;
-    if (measurer_ != nullptr) measurer_->OnStep(theta);
+    tap_.OnStep(theta);
   }
   void OnSectionStep(const TSectionStep& step, double drivePhase) {
-    if (measurer_ != nullptr) measurer_->OnSectionStep(step, drivePhase);
+    tap_.OnSectionStep(step, drivePhase);
   }
   bool PausesAfterSectionStep() const { return pause_ == TRunPause::AfterSectionStep; }
 
  private:
-  TRunMeasurer* measurer_;
+  Tap tap_;
   std::int64_t& pendulumSteps_;
   TRunPause pause_;
 };
@@ -64,22 +65,26 @@ std::int64_t TPendulumRun::AdvanceBy(TRunObserver& observer, std::int64_t steps,
   const std::int64_t first = point_.NextStep;
   const std::int64_t lastStep = std::min(stretch_.Last, first + steps - 1);
   if (lastStep < first) return 0;  // a negative step count: no step
-  // The loop runs on a copy, so that it keeps the stepper in registers.
-  TPendulumStepper stepper = stepper_;
   std::int64_t pendulumSteps = first;
-  const TPieceTap tap(options_.Measurer, pendulumSteps, pause);
-  try {
+  // The loop steps the member stepper itself (a local copy measured slower for pieces of a
+  // hundred steps), which a fault leaves as it left the pendulum.
+  const auto run = [&](auto tap) {
+    const TPieceTap piece(tap, pendulumSteps, pause);
     if (options_.Section == TSectionKind::Phase)
-      RunSteps(params_, phaseSection_, stepper, observer, {}, point_, stretch_, lastStep, tap);
+      RunSteps(params_, phaseSection_, stepper_, observer, {}, point_, stretch_, lastStep, piece);
     else
-      RunSteps(params_, cosineSection_, stepper, observer, {}, point_, stretch_, lastStep, tap);
+      RunSteps(params_, cosineSection_, stepper_, observer, {}, point_, stretch_, lastStep, piece);
+  };
+  try {
+    if (options_.Measurer != nullptr)
+      run(TMeasurerTap(*options_.Measurer));
+    else
+      run(TNoTap());
   } catch (...) {
     faulted_ = true;
-    stepper_ = stepper;
     pendulumStepsAtFault_ = pendulumSteps;
     throw;
   }
-  stepper_ = stepper;
   return point_.NextStep - first;
 }
 
