@@ -111,7 +111,7 @@ bool RunSteps(const TRunParameters& params, const Section& section, Stepper& ste
 enum class TStepperChoice { OneThread, DriveThread };
 
 /// The stepper that a run of these parameters takes: the second thread only for a long run
-/// that may have one and two processors to run on.
+/// that may take one, on a machine with two processors or more.
 TStepperChoice ChooseStepper(const TRunParameters& params, TDriveThread driveThread);
 
 /// Steps from `point` to lastStep with the stepper and section given, under the program's x87
