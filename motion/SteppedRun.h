@@ -4,20 +4,16 @@
 
 #include <cstdint>
 
-#include "sim/PendulumStepper.h"
-#include "sim/PhaseSection.h"
-#include "sim/ProgressTracker.h"
-#include "sim/RunLoop.h"
+#include "sim/RunPendulum.h"
 #include "sim/SectionStep.h"
-#include "sim/SectionTest.h"
 
 namespace swaylab {
 
-/// The steps of one run as the Run command makes them, resumable: the same stepper from the
-/// same start, the section clock as the same running sum, the same skipped steps, the same
-/// section test, the pixel mapping with its faults and the progress value's 0 / 0. So the
-/// state after step i is the run's state at step i bit for bit, the section steps are the
-/// run's rows, and a fault comes at the run's step with the run's message.
+/// The steps of one run as the Run command makes them, resumable: a TPendulumRun advanced a
+/// few steps at a time, pausing after each section step. So the state after step i is the
+/// run's state at step i bit for bit, the section steps are the run's rows, and a fault comes
+/// at the run's step with the run's message. It computes under this thread's floating-point
+/// state, which the window program sets to its own at start.
 class TSteppedRun {
  public:
   /// Does what the run does before its first step (the axes' arithmetic, which a huge
@@ -35,36 +31,27 @@ class TSteppedRun {
   /// the run meets it; the run then makes no more steps.
   TAdvance Advance(std::int64_t steps);
 
-  const TRunParameters& Parameters() const { return params_; }
-  /// The state after the last step made (the start before the first).
-  const TPendulumState& State() const { return stepper_.State(); }
-  /// Steps made so far: the last one made is step StepsDone() - 1.
-  std::int64_t StepsDone() const { return done_; }
+  const TRunParameters& Parameters() const { return run_.Parameters(); }
+  /// The state after the last step made (the start before the first; after a fault, as the
+  /// fault left it).
+  const TPendulumState& State() const { return run_.State(); }
+  /// Steps made so far: the last one made is step StepsDone() - 1 (after a fault, the faulting
+  /// step counts when its pendulum step was complete).
+  std::int64_t StepsDone() const { return run_.PendulumSteps(); }
   /// Steps in the whole run: TotalSteps + 1 (steps 0 to TotalSteps), none for a negative count.
   std::int64_t StepCount() const { return stepCount_; }
-  bool Finished() const { return done_ >= stepCount_; }
-  bool Faulted() const { return faulted_; }
+  bool Finished() const { return StepsDone() >= stepCount_; }
+  bool Faulted() const { return !run_.CanGoOn(); }
   /// The step at which the fault came (-1 without one).
-  std::int64_t FaultStep() const { return faultStep_; }
+  std::int64_t FaultStep() const { return run_.FaultStep(); }
   /// The simulated time of the state shown: steps made times the step size.
-  double Time() const { return static_cast<double>(done_) * StepSize; }
+  double Time() const { return static_cast<double>(StepsDone()) * StepSize; }
   /// The newest section step, as the run reports it (valid once Advance said OnSection).
   const TSectionStep& LastSection() const { return lastSection_; }
 
  private:
-  TRunParameters params_;
-  TPendulumStepper stepper_;
-  TSectionKind sectionKind_;
-  TSectionTest section_;
-  TPhaseSection phaseSection_;
-  TProgressTracker progress_;
-  TPixelFaultBounds pixelBounds_;  // the run's own: where a step off the section need not map
+  TPendulumRun run_;
   std::int64_t stepCount_;
-  std::int64_t done_ = 0;
-  std::int64_t nextSectionTest_;
-  double sectionTime_ = 0;
-  bool faulted_ = false;
-  std::int64_t faultStep_ = -1;
   TSectionStep lastSection_;
 };
 

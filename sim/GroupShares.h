@@ -138,4 +138,25 @@ class TSharedSectionTest {
   bool crossed_ = false;
 };
 
+/// One run's view of its shared section test at one step, in the form of TSectionTest that
+/// TStepTail asks: the test's fault, kept once for every run that shares it, is thrown as this
+/// run's. The phases go unused: the shared test tracks them itself.
+class TSharedTestAtStep {
+ public:
+  TSharedTestAtStep(TSharedSectionTest& test, std::int64_t step) : test_(test), step_(step) {}
+
+  bool IsSectionStep(double sectionTime, double, double) const {
+    const TSharedSectionTest::TResult result = test_.At(step_, sectionTime);
+    if (result.Faulted) throw ERuntimeError(test_.Fault());
+    return result.OnSection;
+  }
+  std::int64_t StepsCertainlyOff(double sectionTime) const {
+    return test_.At(step_, sectionTime).StepsOff;
+  }
+
+ private:
+  TSharedSectionTest& test_;
+  std::int64_t step_;
+};
+
 }  // namespace swaylab

@@ -9,9 +9,9 @@
 
 #include "GroupShares.h"
 #include "PendulumStepper.h"
-#include "PixelMapping.h"
 #include "ProgressTracker.h"
 #include "RunLoop.h"
+#include "StepTail.h"
 #include "runtime/FloatEnvironment.h"
 #include "runtime/FloatFaults.h"
 #include "runtime/X87Math.h"
@@ -29,10 +29,8 @@ struct TLane {
       : State(StartState(run.Parameters)),
         Constants(run.Parameters),
         Progress(run.Parameters.TotalSteps),
-        PixelBounds(run.Parameters.VerticalScale),
-        VerticalScale(run.Parameters.VerticalScale),
+        Tail(run.Parameters.VerticalScale, run.Parameters.SkippedSteps),
         LastStep(run.Parameters.TotalSteps),
-        NextSectionTest(run.Parameters.SkippedSteps),
         Observer(run.Observer),
         Measurer(run.Measurer),
         RunIndex(runIndex),
@@ -42,18 +40,16 @@ struct TLane {
   /// section's steps are told by its test at every step instead.
   std::int64_t NextEvent() const {
     const std::int64_t progress = Progress.NextChange() < 0 ? kNever : Progress.NextChange();
-    return std::min({progress, PhaseSection ? kNever : NextSectionTest, LastStep});
+    return std::min({progress, PhaseSection ? kNever : Tail.NextSectionTest(), LastStep});
   }
 
   TPendulumState State;
   TStepConstants Constants;
   TProgressTracker Progress;
-  TPixelFaultBounds PixelBounds;
-  double VerticalScale;
+  /// The cosine test's next step to test is the tail's; the phase test tests every step after
+  /// the skipped ones.
+  TStepTail Tail;
   std::int64_t LastStep;
-  /// The cosine test: the next step to test. The phase test: the first step after the skipped
-  /// ones (every step from there is tested).
-  std::int64_t NextSectionTest;
   TRunObserver* Observer;
   TRunMeasurer* Measurer;
   int RunIndex;  // in the group's runs
@@ -99,7 +95,7 @@ class TLockstepGroup {
           lanes_.emplace_back(runs[r], static_cast<int>(r), section == TSectionKind::Phase);
       lane.Drive = FindOrAdd(drives_, params);
       lane.Test = FindOrAdd(tests_, params, section);
-      withinBounds_ &= lane.PixelBounds.MappingCannotFail(lane.State.Theta, lane.State.Omega);
+      withinBounds_ &= lane.Tail.MappingCannotFail(lane.State);
       anyMeasurer_ |= lane.Measurer != nullptr;
     }
     TrackPhases();
@@ -207,10 +203,9 @@ void TLockstepGroup::Advance() {
     }
     // Where the pixel mapping may fault, it is done at this very step.
     bool within = true;
-    for (int j = 0; j < K; ++j)
-      within &= lanes[j].PixelBounds.MappingCannotFail(lanes[j].State.Theta, lanes[j].State.Omega);
+    for (int j = 0; j < K; ++j) within &= lanes[j].Tail.MappingCannotFail(lanes[j].State);
     withinBounds_ = within;
-    sectionTime_ = StoreDouble(sectionTime_ + static_cast<long double>(StepSize));
+    sectionTime_ = TickSectionClock(sectionTime_);
     if (!within || event) [[unlikely]] {
       if (FinishEventStep(i)) {
         step_ = i + 1;
@@ -271,35 +266,25 @@ bool TLockstepGroup::FinishEventStep(std::int64_t step) {
   return left;
 }
 
-/// After the lane's pendulum step: its progress, pixel mapping and section test, in the order of
-/// RunSteps, and its end. False when the lane faulted or made its last step.
+/// After the lane's pendulum step: its progress, then the tail of RunSteps, and its end. False
+/// when the lane faulted or made its last step.
 bool TLockstepGroup::FinishLaneStep(TLane& lane, std::int64_t step) {
-  const TPendulumState& state = lane.State;
   try {
     if (lane.Progress.ChangesAt(step)) {
       const int percent = static_cast<int>(lane.Progress.Advance(step));
       if (lane.Observer != nullptr) lane.Observer->OnProgress(percent);
     }
-    const bool mapped = !lane.PixelBounds.MappingCannotFail(state.Theta, state.Omega);
-    TPixelPosition pixel;
-    if (mapped) pixel = MapToPixel(state.Theta, state.Omega, lane.VerticalScale);
-    if (step >= lane.NextSectionTest) {
-      const TSharedSectionTest::TResult test = tests_[lane.Test].At(step, sectionTime_);
-      if (test.Faulted) {
-        Fault(lane, step, tests_[lane.Test].Fault().c_str());
-        return false;
-      }
-      if (!test.OnSection) {
-        lane.NextSectionTest = step + 1 + test.StepsOff;
-      } else {
-        if (!mapped) pixel = MapToPixel(state.Theta, state.Omega, lane.VerticalScale);
-        const TSectionStep sectionStep{step,        sectionTime_,    state.Theta,
-                                       state.Omega, pixel.ThetaPlot, pixel.PixelX,
-                                       pixel.PixelY};
-        if (lane.Measurer != nullptr) lane.Measurer->OnSectionStep(sectionStep, state.DrivePhase);
-        if (lane.Observer != nullptr) lane.Observer->OnSectionStep(sectionStep);
-      }
-    }
+    // The section clock is the group's: one sum for all lanes, ticked once per step before
+    // their tails (it cannot overflow within 2^63 steps, so its fault has no order to keep).
+    // The section test is shared by the lanes of one frequency and position.
+    lane.Tail.Finish(
+        step, lane.State, lane.State.DrivePhase, [this] { return sectionTime_; },
+        TSharedTestAtStep(tests_[lane.Test], step),
+        [&lane](const TSectionStep& sectionStep) {
+          if (lane.Measurer != nullptr)
+            lane.Measurer->OnSectionStep(sectionStep, lane.State.DrivePhase);
+          if (lane.Observer != nullptr) lane.Observer->OnSectionStep(sectionStep);
+        });
   } catch (const ERuntimeError& error) {
     Fault(lane, step, error.what());
     return false;

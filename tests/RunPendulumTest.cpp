@@ -324,6 +324,72 @@ TEST(PendulumRun, AStoppedRunGoesOnFromWhereItStopped) {
             0);
 }
 
+/// Pieces of any size, pausing after section steps or not, report what whole stretches report:
+/// the same section steps and progress values, and a pause ends its piece at the section step.
+TEST(PendulumRun, PiecesReportWhatWholeStretchesReport) {
+  struct TPieceCase {
+    std::int64_t Piece;
+    TRunPause Pause;
+    TSectionKind Section;
+  };
+  const TPieceCase cases[] = {
+      {1, TRunPause::Never, TSectionKind::Cosine},
+      {977, TRunPause::AfterSectionStep, TSectionKind::Cosine},
+      {123457, TRunPause::Never, TSectionKind::Phase},
+      {std::int64_t{1} << 40, TRunPause::AfterSectionStep, TSectionKind::Phase},
+  };
+  const TRunParameters params =
+      TFieldTable().Set(F::TotalSteps, "100000").Set(F::SkippedSteps, "0").Parameters();
+  for (const auto& c : cases) {
+    const TRunOptions options{.DriveThread = TDriveThread::Never, .Section = c.Section};
+    test::TRecordingObserver whole, pieces;
+    whole.Heartbeat = pieces.Heartbeat = 5000;
+    TPendulumRun wholeRun(params, options), piecesRun(params, options);
+    for (int k = 0; k < 3; ++k) wholeRun.Advance(whole);
+    // The first stretch whole, the next two in pieces: they go on from where Advance ended.
+    piecesRun.Advance(pieces);
+    while (piecesRun.StepsMade() < wholeRun.StepsMade()) {
+      const std::size_t before = pieces.SectionSteps.size();
+      ASSERT_GT(piecesRun.AdvanceBy(pieces, c.Piece, c.Pause), 0);
+      if (c.Pause == TRunPause::AfterSectionStep && pieces.SectionSteps.size() > before) {
+        ASSERT_EQ(pieces.SectionSteps.size(), before + 1);
+        EXPECT_EQ(pieces.SectionSteps.back().StepIndex, piecesRun.StepsMade() - 1);
+      }
+    }
+    EXPECT_EQ(piecesRun.StepsMade(), wholeRun.StepsMade());
+    EXPECT_EQ(pieces.ProgressValues, whole.ProgressValues) << c.Piece;
+    ASSERT_FALSE(whole.SectionSteps.empty());
+    ASSERT_EQ(pieces.SectionSteps.size(), whole.SectionSteps.size()) << c.Piece;
+    EXPECT_EQ(std::memcmp(pieces.SectionSteps.data(), whole.SectionSteps.data(),
+                          whole.SectionSteps.size() * sizeof(TSectionStep)),
+              0)
+        << c.Piece;
+    EXPECT_EQ(std::memcmp(&piecesRun.State(), &wholeRun.State(), sizeof(TPendulumState)), 0);
+  }
+}
+
+/// A fault in a piece counts the faulting step's pendulum step when the fault came after it.
+TEST(PendulumRun, AFaultInAPieceCountsItsPendulumStepWhenItWasComplete) {
+  struct TFaultCase {
+    F Field;
+    const char* Text;
+    std::int64_t PendulumSteps;
+  };
+  const TFaultCase cases[] = {
+      {F::QualityFactor, "0", 0},  // in the pendulum step
+      {F::TotalSteps, "0", 1},     // in the progress value's 0 / 0 after it
+  };
+  for (const auto& c : cases) {
+    TPendulumRun run(TFieldTable().Set(c.Field, c.Text).Parameters());
+    test::TRecordingObserver observer;
+    EXPECT_THROW(run.AdvanceBy(observer, 100), ERuntimeError) << c.Text;
+    EXPECT_EQ(run.FaultStep(), 0);
+    EXPECT_EQ(run.StepsMade(), 0);
+    EXPECT_EQ(run.PendulumSteps(), c.PendulumSteps) << c.Text;
+    EXPECT_EQ(run.AdvanceBy(observer, 100), 0);  // no step after a fault
+  }
+}
+
 /// A fault ends the run for good.
 TEST(PendulumRun, AFaultedRunDoesNotGoOn) {
   TPendulumRun run(TFieldTable().Set(F::QualityFactor, "0").Parameters());
