@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "sim/RunParameters.h"
-#include "sweep/SweepSpec.h"
+#include "sweep/SweepSettings.h"
 
 namespace swaylab {
 
@@ -26,7 +26,7 @@ struct TVerticalRange {
 };
 
 /// A sweep, and how its diagram is drawn.
-struct TDiagramSettings : TSweepSpec {
+struct TDiagramSettings : TSweepSettings {
   TVertical Vertical = TVertical::Omega;
   std::optional<TVerticalRange> VerticalRange;
 };

@@ -6,58 +6,60 @@
 namespace swaylab {
 namespace {
 
-std::string FieldText(const TSweepSpec& spec, TParameterField field) {
-  return WithDecimalPoint(spec.Texts[static_cast<std::size_t>(field)]);
+std::string FieldText(const TSweepSettings& settings, TParameterField field) {
+  return WithDecimalPoint(settings.Texts[static_cast<std::size_t>(field)]);
 }
 
 }  // namespace
 
-std::vector<std::string> SweepArguments(const TSweepSpec& spec) {
-  std::vector<std::string> arguments = {"--vary",  std::string(ParameterName(spec.Varied)),
-                                        "--from",  WithDecimalPoint(spec.From),
-                                        "--to",    WithDecimalPoint(spec.To),
-                                        "--count", std::to_string(spec.Count)};
+std::vector<std::string> SweepArguments(const TSweepSettings& settings) {
+  std::vector<std::string> arguments = {"--vary",  std::string(ParameterName(settings.Varied)),
+                                        "--from",  WithDecimalPoint(settings.From),
+                                        "--to",    WithDecimalPoint(settings.To),
+                                        "--count", std::to_string(settings.Count)};
   for (const auto& info : kParameterFields) {
-    if (info.Field == spec.Varied) continue;
-    arguments.insert(arguments.end(), {"--" + std::string(info.Name), FieldText(spec, info.Field)});
+    if (info.Field == settings.Varied) continue;
+    arguments.insert(arguments.end(),
+                     {"--" + std::string(info.Name), FieldText(settings, info.Field)});
   }
-  if (spec.PerCrossing) arguments.push_back("--per-crossing");
-  if (spec.Section == TSectionKind::Phase)
+  if (settings.PerCrossing) arguments.push_back("--per-crossing");
+  if (settings.Section == TSectionKind::Phase)
     arguments.insert(arguments.end(), {"--section", "phase"});
   return arguments;
 }
 
-TRunMetadata SweepRecord(const TSweepSpec& spec) {
+TRunMetadata SweepRecord(const TSweepSettings& settings) {
   const std::string name(kSweepToolName);
   TRunMetadata record{name, ProgramVersion(), {}, {}, {name}};
-  const std::vector<std::string> arguments = SweepArguments(spec);
+  const std::vector<std::string> arguments = SweepArguments(settings);
   record.Command.insert(record.Command.end(), arguments.begin(), arguments.end());
   for (const auto& info : kParameterFields)
     record.Texts[static_cast<std::size_t>(info.Field)] =
-        info.Field == spec.Varied ? WithDecimalPoint(spec.From) + " to " + WithDecimalPoint(spec.To)
-                                  : FieldText(spec, info.Field);
-  record.Options = {{"vary", std::string(ParameterName(spec.Varied))},
-                    {"from", WithDecimalPoint(spec.From)},
-                    {"to", WithDecimalPoint(spec.To)},
-                    {"count", std::to_string(spec.Count)},
-                    {"per-crossing", spec.PerCrossing ? "true" : "false"},
-                    {"section", spec.Section == TSectionKind::Phase ? "phase" : "cosine"}};
+        info.Field == settings.Varied
+            ? WithDecimalPoint(settings.From) + " to " + WithDecimalPoint(settings.To)
+            : FieldText(settings, info.Field);
+  record.Options = {{"vary", std::string(ParameterName(settings.Varied))},
+                    {"from", WithDecimalPoint(settings.From)},
+                    {"to", WithDecimalPoint(settings.To)},
+                    {"count", std::to_string(settings.Count)},
+                    {"per-crossing", settings.PerCrossing ? "true" : "false"},
+                    {"section", settings.Section == TSectionKind::Phase ? "phase" : "cosine"}};
   return record;
 }
 
-std::string SweepCaption(const TSweepSpec& spec) {
+std::string SweepCaption(const TSweepSettings& settings) {
   std::string caption;
   for (const auto& info : kParameterFields) {
-    if (info.Field == spec.Varied || info.Field == TParameterField::PixelSize ||
+    if (info.Field == settings.Varied || info.Field == TParameterField::PixelSize ||
         info.Field == TParameterField::VerticalScale)
       continue;
     if (!caption.empty()) caption += ", ";
-    caption += std::string(info.Name) + " " + FieldText(spec, info.Field);
+    caption += std::string(info.Name) + " " + FieldText(settings, info.Field);
   }
-  caption += "; " + std::string(ParameterName(spec.Varied)) + " from " +
-             WithDecimalPoint(spec.From) + " to " + WithDecimalPoint(spec.To) + " in " +
-             std::to_string(spec.Count) + " values";
-  if (spec.PerCrossing) caption += ", one point per crossing";
+  caption += "; " + std::string(ParameterName(settings.Varied)) + " from " +
+             WithDecimalPoint(settings.From) + " to " + WithDecimalPoint(settings.To) + " in " +
+             std::to_string(settings.Count) + " values";
+  if (settings.PerCrossing) caption += ", one point per crossing";
   return caption;
 }
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "SweepSpec.h"
+#include "SweepSettings.h"
 #include "sim/RunMetadata.h"
 
 namespace swaylab {
@@ -15,12 +15,12 @@ inline constexpr std::string_view kSweepToolName = "swaylab-sweep";
 
 /// The arguments of swaylab-sweep (without the program's name) that make the same rows, every
 /// text with ".": the range, the fixed parameters in reading order, then the options.
-std::vector<std::string> SweepArguments(const TSweepSpec& spec);
+std::vector<std::string> SweepArguments(const TSweepSettings& settings);
 
 /// How the sweep's rows were made, and the command that makes them again in any locale.
-TRunMetadata SweepRecord(const TSweepSpec& spec);
+TRunMetadata SweepRecord(const TSweepSettings& settings);
 
 /// The fixed parameters that change the points, then the range: a diagram's caption.
-std::string SweepCaption(const TSweepSpec& spec);
+std::string SweepCaption(const TSweepSettings& settings);
 
 }  // namespace swaylab

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "SweepCsv.h"
-#include "SweepSpec.h"
+#include "SweepSettings.h"
 #include "SweepValues.h"
 #include "sim/RunMeasures.h"
 #include "sim/SectionRows.h"

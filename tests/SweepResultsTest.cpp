@@ -5,19 +5,19 @@
 #include <string>
 
 #include "sweep/SweepResults.h"
-#include "sweep/SweepSpec.h"
+#include "sweep/SweepSettings.h"
 
 namespace swaylab {
 namespace {
 
-TSweepSpec Spec(const char* from, const char* to, int count) {
-  TSweepSpec spec;
-  spec.From = from;
-  spec.To = to;
-  spec.Count = count;
-  spec.Texts = DefaultFieldTexts();
-  spec.Texts[static_cast<std::size_t>(TParameterField::TotalSteps)] = "100000";
-  return spec;
+TSweepSettings SweepOf(const char* from, const char* to, int count) {
+  TSweepSettings settings;
+  settings.From = from;
+  settings.To = to;
+  settings.Count = count;
+  settings.Texts = DefaultFieldTexts();
+  settings.Texts[static_cast<std::size_t>(TParameterField::TotalSteps)] = "100000";
+  return settings;
 }
 
 struct TBadSweepCase {
@@ -37,12 +37,12 @@ class BadSweep : public testing::TestWithParam<TBadSweepCase> {};
 // bounds, the step between values, then the fixed fields (not the varied one's own text).
 TEST_P(BadSweep, NamesTheFirstSettingThatDoesNotConvert) {
   const TBadSweepCase& c = GetParam();
-  TSweepSpec spec = Spec(c.From, c.To, 3);
-  spec.Texts[static_cast<std::size_t>(TParameterField::ForceAmplitude)] = std::string(1, 'x');
-  spec.Texts[static_cast<std::size_t>(c.FixedField)] = c.FixedText;
+  TSweepSettings settings = SweepOf(c.From, c.To, 3);
+  settings.Texts[static_cast<std::size_t>(TParameterField::ForceAmplitude)] = std::string(1, 'x');
+  settings.Texts[static_cast<std::size_t>(c.FixedField)] = c.FixedText;
   const char* error = "none";
   try {
-    TCheckedSweep sweep(spec);
+    TCheckedSweep sweep(settings);
   } catch (const ESweepBoundError& e) {
     error = e.Bound() == TSweepBound::From ? "From" : e.Bound() == TSweepBound::To ? "To" : "Step";
   } catch (const EFieldError& e) {
@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(CheckedSweep, GivesEachValueItsTextInTheVariedField) {
-  const TCheckedSweep sweep(Spec("1", "2", 3));
+  const TCheckedSweep sweep(SweepOf("1", "2", 3));
   EXPECT_EQ(sweep.Text(1), "1.5");
   EXPECT_EQ(sweep.Texts(2)[static_cast<std::size_t>(TParameterField::ForceAmplitude)], "2");
   EXPECT_EQ(sweep.Texts(2)[static_cast<std::size_t>(TParameterField::TotalSteps)], "100000");
@@ -75,7 +75,7 @@ TEST(SweepResults, RowsThatCannotBeKeptMakeSavingThemAnError) {
   const char* previous = std::getenv("TMPDIR");
   const std::string kept = previous != nullptr ? previous : "";
   setenv("TMPDIR", "/nonexistent-folder", 1);
-  const TCheckedSweep sweep(Spec("1.1", "1.2", 2));
+  const TCheckedSweep sweep(SweepOf("1.1", "1.2", 2));
   TSweepResults results(sweep, TRowKeeping::Kept, 10);
   for (int k = 0; k < 2; ++k) results.Add(RunValue(sweep.Texts(k), {.Measure = true}));
   if (previous != nullptr)
@@ -97,7 +97,7 @@ TEST(SweepResults, RowsThatCannotBeKeptMakeSavingThemAnError) {
 /// Results that only count the rows (swaylab-sweep's picture) keep the summaries and measures
 /// of results that keep them, and refuse to save rows they do not have.
 TEST(SweepResults, CountedRowsAreNeverSavedAsIfThereWereNone) {
-  const TCheckedSweep sweep(Spec("1.1", "1.2", 2));
+  const TCheckedSweep sweep(SweepOf("1.1", "1.2", 2));
   TSweepResults counted(sweep, TRowKeeping::CountedOnly), kept(sweep);
   for (int k = 0; k < 2; ++k) {
     const TValueResult result = RunValue(sweep.Texts(k), {.Measure = true});

@@ -9,7 +9,7 @@
 #include "SweepOptions.h"
 #include "SweepTransport.h"
 #include "sweep/SweepEngine.h"
-#include "sweep/SweepSpec.h"
+#include "sweep/SweepSettings.h"
 #include "sweep/ThreadedSweep.h"
 
 namespace swaylab {

@@ -120,7 +120,7 @@ std::optional<std::string> ParseSweepOptions(int argc, const char* const* argv, 
   return std::nullopt;
 }
 
-TSweepSpec SweepSpecOf(const TSweepOptions& o) {
+TSweepSettings SweepSettingsOf(const TSweepOptions& o) {
   return {.Varied = o.Varied->Field,
           .From = o.From,
           .To = o.To,

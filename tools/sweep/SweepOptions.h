@@ -9,7 +9,7 @@
 #include "cmdline/ParameterOptions.h"
 #include "sim/RunGroup.h"
 #include "sweep/SweepRecord.h"
-#include "sweep/SweepSpec.h"
+#include "sweep/SweepSettings.h"
 
 namespace swaylab {
 
@@ -34,7 +34,7 @@ inline constexpr int kMostThreads = 1024;
 const TToolDescription& SweepToolDescription();
 
 /// The sweep that the options describe.
-TSweepSpec SweepSpecOf(const TSweepOptions& options);
+TSweepSettings SweepSettingsOf(const TSweepOptions& options);
 
 /// Parses and checks the arguments; the message of the first problem (bad usage).
 std::optional<std::string> ParseSweepOptions(int argc, const char* const* argv,

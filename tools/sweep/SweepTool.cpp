@@ -41,7 +41,7 @@ std::string ProgressText(int done, int count, double elapsed, double fraction) {
 /// and each value's measures, without its rows, which are written as they come.
 TDiagramResults Diagram(const TCheckedSweep& sweep, bool plotTheta) {
   TDiagramSettings settings;
-  static_cast<TSweepSpec&>(settings) = sweep.Spec();
+  static_cast<TSweepSettings&>(settings) = sweep.Settings();
   settings.Vertical = plotTheta ? TVertical::Theta : TVertical::Omega;
   return TDiagramResults(settings, kDesignLevels, TRowKeeping::CountedOnly);
 }
@@ -104,7 +104,7 @@ int RunSweepTool(int argc, const char* const* argv, std::FILE* out, std::FILE* e
     // A fixed parameter that does not convert would fail every value alike: one error, before
     // any value runs.
     try {
-      sweep.emplace(SweepSpecOf(options));
+      sweep.emplace(SweepSettingsOf(options));
     } catch (const ESweepBoundError& error) {
       withUsage = true;
       return refuse(ErrorBoxText(error.what()));
@@ -210,7 +210,8 @@ int RunSweepTool(int argc, const char* const* argv, std::FILE* out, std::FILE* e
   }
   if (measures && !measures->Finish(err)) status = kExitFailed;
   if (options.MetadataPath &&
-      !WriteMetadataFile(*options.MetadataPath, SweepRecord(sweep->Spec()), err, kSweepToolName))
+      !WriteMetadataFile(*options.MetadataPath, SweepRecord(sweep->Settings()), err,
+                         kSweepToolName))
     status = kExitFailed;
   const bool rowsKept = rowsOut.Finish(err);
   if (!rowsKept)

@@ -1,23 +1,23 @@
-#include "SweepSpec.h"
+#include "SweepSettings.h"
 
 namespace swaylab {
 namespace {
 
-TSweepRange CheckedRange(const TSweepSpec& spec) {
-  const bool integer = FieldInfo(spec.Varied).IsInteger;
+TSweepRange CheckedRange(const TSweepSettings& settings) {
+  const bool integer = FieldInfo(settings.Varied).IsInteger;
   // Each bound alone first, so that the error names the text that does not convert.
   try {
-    TSweepRange(spec.From, spec.From, 1, integer);
+    TSweepRange(settings.From, settings.From, 1, integer);
   } catch (const ERuntimeError& error) {
     throw ESweepBoundError(TSweepBound::From, error.what());
   }
   try {
-    TSweepRange(spec.To, spec.To, 1, integer);
+    TSweepRange(settings.To, settings.To, 1, integer);
   } catch (const ERuntimeError& error) {
     throw ESweepBoundError(TSweepBound::To, error.what());
   }
   try {
-    return TSweepRange(spec.From, spec.To, spec.Count, integer);
+    return TSweepRange(settings.From, settings.To, settings.Count, integer);
   } catch (const ERuntimeError& error) {
     throw ESweepBoundError(TSweepBound::Step, error.what());
   }
@@ -25,17 +25,18 @@ TSweepRange CheckedRange(const TSweepSpec& spec) {
 
 }  // namespace
 
-TCheckedSweep::TCheckedSweep(const TSweepSpec& spec) : spec_(spec), range_(CheckedRange(spec)) {
+TCheckedSweep::TCheckedSweep(const TSweepSettings& settings)
+    : settings_(settings), range_(CheckedRange(settings)) {
   try {
     ReadRunParameters(Texts(0));
   } catch (const EFieldError& error) {
-    if (error.Field() != spec_.Varied) throw;
+    if (error.Field() != settings_.Varied) throw;
   }
 }
 
 TFieldTexts TCheckedSweep::Texts(int k) const {
-  TFieldTexts texts = spec_.Texts;
-  texts[static_cast<std::size_t>(spec_.Varied)] = range_.Text(k);
+  TFieldTexts texts = settings_.Texts;
+  texts[static_cast<std::size_t>(settings_.Varied)] = range_.Text(k);
   return texts;
 }
 

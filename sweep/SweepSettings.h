@@ -10,7 +10,7 @@
 
 namespace swaylab {
 
-struct TSweepSpec {
+struct TSweepSettings {
   TParameterField Varied = TParameterField::ForceAmplitude;
   std::string From, To;  // decimal texts, converted as a field converts them
   int Count = 400;       // the number of values
@@ -41,9 +41,9 @@ class TCheckedSweep {
   /// Checks the range (From, then To, then the step), then the fixed fields in the order a run
   /// reads them, with the first value in the varied field. Throws ESweepBoundError for the
   /// range and EFieldError for a fixed field: it would fail every value alike.
-  explicit TCheckedSweep(const TSweepSpec& spec);
+  explicit TCheckedSweep(const TSweepSettings& settings);
 
-  const TSweepSpec& Spec() const { return spec_; }
+  const TSweepSettings& Settings() const { return settings_; }
   const TSweepRange& Range() const { return range_; }
   int Count() const { return range_.Count(); }
   /// The k-th value's text.
@@ -54,7 +54,7 @@ class TCheckedSweep {
   double To() const { return range_.To(); }
 
  private:
-  TSweepSpec spec_;
+  TSweepSettings settings_;
   TSweepRange range_;
 };
 
