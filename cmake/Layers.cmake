@@ -1,11 +1,12 @@
 # The program's layers, lowest first: each is one folder and its main library. A layer may use
 # only layers listed before it, and links the libraries of those it uses, so that the
-# dependencies run one way: the run-time layer, the run, the sweep, the plot, the canvas, the
-# bifurcation diagram and the window toolkit, then the tools' command line, the tools and the
-# windows.
+# dependencies run one way: the run-time layer, the run, the equation's engine, the sweep, the
+# plot, the canvas, the bifurcation diagram and the window toolkit, then the tools' command
+# line, the tools and the windows.
 set(SWAYLAB_LAYERS
   runtime=swaylab_runtime
   sim=swaylab_sim
+  ode=swaylab_ode
   sweep=swaylab_sweep
   plot=swaylab_plot
   platform/canvas=swaylab_canvas

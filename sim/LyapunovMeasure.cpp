@@ -8,7 +8,6 @@ namespace swaylab {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kTwoPi = 6.283185307179586;
 
 /// The longest stretch over which the vectors stay well apart and in range: every step
 /// stretches by at most g = max(1, |a|) + 2h (J is diag(1, a) plus entries of at most h), and
@@ -23,36 +22,6 @@ std::int32_t StableInterval(double damping) {
   if (!(steps < TLyapunovMeasure::kNormalizationInterval))
     return TLyapunovMeasure::kNormalizationInterval;
   return std::max<std::int32_t>(1, static_cast<std::int32_t>(steps));
-}
-
-/// The shortest batch whose mean is worth an error bar: one drive period, and no less than
-/// one small swing of the free pendulum (2 pi seconds).
-double ShortestBatchTime(double driveFrequency) {
-  if (driveFrequency == 0) return kTwoPi;
-  const double drivePeriod = kTwoPi / std::fabs(driveFrequency);
-  return std::isfinite(drivePeriod) ? std::max(drivePeriod, kTwoPi) : kTwoPi;
-}
-
-struct TStretch {
-  double LogStretch;  // ln r11
-  double LogArea;     // ln |r11 r22| = ln |det [u v]|
-};
-
-/// QR of the columns u = (first[0], second[0]) and v = (first[1], second[1]): u becomes
-/// Q's first column and v its second, the unit normal of u.
-template <class Pair>
-TStretch Orthonormalize(Pair& first, Pair& second) {
-  const double u0 = first[0], u1 = second[0], v0 = first[1], v1 = second[1];
-  const double r11 = std::sqrt(u0 * u0 + u1 * u1);
-  const TStretch stretch{std::log(r11), std::log(std::fabs(u0 * v1 - u1 * v0))};
-  if (r11 > 0 && std::isfinite(r11)) {
-    first = Pair{u0 / r11, -u1 / r11};
-    second = Pair{u1 / r11, u0 / r11};
-  } else {  // a collapsed map (1 - h/q = 0): start again from the axes
-    first = Pair{1.0, 0.0};
-    second = Pair{0.0, 1.0};
-  }
-  return stretch;
 }
 
 }  // namespace
@@ -76,7 +45,7 @@ void TLyapunovMeasure::Normalize() {
     sumLogStretch_ += stretch.LogStretch;
     sumLogArea_ += stretch.LogArea;
     measuredSteps_ += stretchSteps_;
-    AddInterval(stretch.LogStretch);
+    batches_.Add(stretch.LogStretch);
   } else if (stepsDone_ >= skippedSteps_) {
     measuring_ = true;  // the sums start with the next step
   }
@@ -84,18 +53,6 @@ void TLyapunovMeasure::Normalize() {
                              : static_cast<std::int32_t>(
                                    std::min<std::int64_t>(interval_, skippedSteps_ - stepsDone_));
   stepsToNormalization_ = stretchSteps_;
-}
-
-void TLyapunovMeasure::AddInterval(double logStretch) {
-  currentBatch_ += logStretch;
-  if (++intervalsInBatch_ < intervalsPerBatch_) return;
-  batches_[fullBatches_++] = currentBatch_;
-  currentBatch_ = 0;
-  intervalsInBatch_ = 0;
-  if (fullBatches_ < kMaxBatches) return;
-  for (int i = 0; i < kMinBatches; ++i) batches_[i] = batches_[2 * i] + batches_[2 * i + 1];
-  fullBatches_ = kMinBatches;
-  intervalsPerBatch_ *= 2;
 }
 
 TLyapunovExponents TLyapunovMeasure::Result() const {
@@ -122,17 +79,8 @@ TLyapunovExponents TLyapunovMeasure::Result() const {
   result.Lambda2 =
       damping_ == 0 ? -std::numeric_limits<double>::infinity() : (logArea - logStretch) / time;
 
-  const double batchTime = static_cast<double>(intervalsPerBatch_) * interval_ * kStep;
-  result.Lambda1Error = kNaN;
-  if (fullBatches_ >= kMinBatches && batchTime >= shortestBatchTime_) {
-    double mean = 0;
-    for (int i = 0; i < fullBatches_; ++i) mean += batches_[i];
-    mean /= fullBatches_;
-    double squares = 0;
-    for (int i = 0; i < fullBatches_; ++i) squares += (batches_[i] - mean) * (batches_[i] - mean);
-    const double variance = squares / (fullBatches_ - 1);
-    result.Lambda1Error = std::sqrt(variance / fullBatches_) / batchTime;
-  }
+  const double batchTime = static_cast<double>(batches_.IntervalsPerBatch()) * interval_ * kStep;
+  result.Lambda1Error = batches_.StandardError(batchTime, shortestBatchTime_);
   return result;
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "LyapunovBatches.h"
 #include "RunParameters.h"
 #include "TangentCosine.h"
 
@@ -36,7 +37,7 @@ class TLyapunovMeasure {
   /// overflow nor lose the second direction to rounding.
   static constexpr std::int32_t kNormalizationInterval = 1000;
   /// The standard error comes from this many to twice this many batches of equal length.
-  static constexpr int kMinBatches = 10;
+  static constexpr int kMinBatches = TBatchMeans::kMinBatches;
 
   explicit TLyapunovMeasure(const TRunParameters& params);
 
@@ -61,10 +62,8 @@ class TLyapunovMeasure {
   using TPair = double __attribute__((vector_size(16)));  // one component of both vectors
 
   static constexpr double kStep = StepSize;
-  static constexpr int kMaxBatches = 2 * kMinBatches;
 
   void Normalize();
-  void AddInterval(double logStretch);
 
   // The tangent vectors u and v as columns: first_ = (u_theta, v_theta),
   // second_ = (u_omega, v_omega).
@@ -84,12 +83,8 @@ class TLyapunovMeasure {
   double sumLogArea_ = 0;     // ln |det|: growth of areas
   std::int64_t measuredSteps_ = 0;
 
-  // Batch means of ln r11 over whole intervals; when the batches fill up, neighbours merge.
-  std::array<double, kMaxBatches> batches_{};
-  int fullBatches_ = 0;
-  std::int64_t intervalsPerBatch_ = 1;
-  std::int64_t intervalsInBatch_ = 0;
-  double currentBatch_ = 0;
+  // Batch means of ln r11 over whole intervals.
+  TBatchMeans batches_;
 };
 
 }  // namespace swaylab

@@ -3,10 +3,13 @@
 #include <utility>
 #include <vector>
 
+#include "ode/OdeGroup.h"
+
 namespace swaylab {
 
 std::unique_ptr<TThreadedSweep> StartSweepEngine(std::size_t count, int threads, int width,
                                                  TValueTexts texts, const TValueOptions& options) {
+  if (options.Engine.Engine == TEngine::Ode) width = kOdeGroupWidth;
   if (width <= 1) {
     return std::make_unique<TThreadedSweep>(
         count, threads, [texts = std::move(texts), options](std::size_t i, std::stop_token stop) {

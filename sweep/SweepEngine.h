@@ -14,7 +14,8 @@ namespace swaylab {
 using TValueTexts = std::function<TFieldTexts(std::size_t value)>;
 
 /// Runs `count` values on `threads` worker threads, `width` consecutive values advanced together
-/// on each (RunValues), or each value alone on the single run's path when `width` is 1. The
+/// on each (RunValues), or each value alone on the single run's path when `width` is 1. On the
+/// equation's engine the values always go in groups of kOdeGroupWidth, its lanes. The
 /// results come back in the order of the values from Next(), and are the same bits for any
 /// width and any number of threads. `texts` is called from the worker threads and must stay
 /// valid while the engine lives.

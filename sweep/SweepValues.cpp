@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "ode/OdeGroup.h"
 #include "runtime/FloatEnvironment.h"
 #include "runtime/FloatFaults.h"
 #include "runtime/NumberText.h"
@@ -83,8 +84,50 @@ std::vector<std::string> SweepValueTexts(const std::string& from, const std::str
   return texts;
 }
 
+namespace {
+/// A value's result from the end of its run on the equation.
+void TakeOdeEnd(TValueResult& result, TRowKeeper& keeper, TOdeRunEnd&& end) {
+  result.Fault = std::move(end.Fault);
+  result.Stopped = end.Ending == TRunEnding::Stopped;
+  if (!result.Stopped) keeper.Finish();
+  result.Measures = std::move(end.Measures);
+}
+
+/// The values of a group on the equation: all in lanes, each delivered as it ends.
+void RunOdeValues(std::span<const TFieldTexts> values, const TValueOptions& options,
+                  std::stop_token stop, const TValueDelivery& deliver) {
+  std::vector<TValueResult> results(values.size());
+  std::vector<std::unique_ptr<TRowKeeper>> keepers;
+  std::vector<TOdeRun> runs;
+  std::vector<std::size_t> runValue;  // the value of each run
+  for (std::size_t v = 0; v < values.size(); ++v) {
+    try {
+      const TRunParameters params = ReadRunParameters(values[v]);
+      keepers.push_back(std::make_unique<TRowKeeper>(results[v].Rows, options.Progress));
+      runs.push_back({params, keepers.back().get(), options.Measure});
+      runValue.push_back(v);
+    } catch (const ERuntimeError& error) {
+      results[v].Fault = error.what();
+      if (options.Progress != nullptr) options.Progress->Add(100);
+      deliver(v, std::move(results[v]));
+    }
+  }
+  RunOdeGroup(runs, options.Engine.StepsPerPeriod, stop, [&](std::size_t r, TOdeRunEnd&& end) {
+    TValueResult& result = results[runValue[r]];
+    TakeOdeEnd(result, *keepers[r], std::move(end));
+    deliver(runValue[r], std::move(result));
+  });
+}
+}  // namespace
+
 TValueResult RunValue(const TFieldTexts& texts, const TValueOptions& options,
                       std::stop_token stop) {
+  if (options.Engine.Engine == TEngine::Ode) {
+    TValueResult result;
+    RunOdeValues(std::span(&texts, 1), options, stop,
+                 [&](std::size_t, TValueResult&& value) { result = std::move(value); });
+    return result;
+  }
   TValueResult result;
   TRowKeeper keeper(result.Rows, options.Progress);
   TRowSelection selection(options.PerCrossing, keeper);
@@ -108,6 +151,7 @@ TValueResult RunValue(const TFieldTexts& texts, const TValueOptions& options,
 
 void RunValues(std::span<const TFieldTexts> values, const TValueOptions& options,
                std::stop_token stop, const TValueDelivery& deliver) {
+  if (options.Engine.Engine == TEngine::Ode) return RunOdeValues(values, options, stop, deliver);
   std::vector<TValueResult> results(values.size());
   // The runs point at their values' keepers, selections and measurers, which stay in place.
   std::vector<std::unique_ptr<TGroupValue>> groupValues;

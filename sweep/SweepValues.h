@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "SweepProgress.h"
+#include "ode/Engine.h"
 #include "sim/PhaseSection.h"
 #include "sim/RunMeasures.h"
 #include "sim/RunParameters.h"
@@ -75,6 +76,9 @@ struct TValueOptions {
   bool Measure = false;  // the run's measures too
   /// Where each value adds its progress, when given; it must outlive the runs.
   TSweepProgress* Progress = nullptr;
+  /// The map, or the equation: one row per drive period at the section's exact phase, where
+  /// PerCrossing and Section do not apply.
+  TEngineSettings Engine = {};
 };
 
 /// Runs one value: the ten field texts read exactly as the window reads them, on this thread

@@ -1,0 +1,67 @@
+/// \brief The equation's time grid: a fixed number of steps per drive period, laid so that a
+/// step ends exactly at the section's phase in every period, and the drive's cosines on it.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "sim/RunParameters.h"
+
+namespace swaylab {
+
+/// With w = |drive frequency|, T = 2π / w and h = T / N, the grid's step k (from 1) ends at
+/// t_k = (k − 1 + c) h: the first step is c h long (0 < c ≤ 1), so that the grid passes
+/// through every time at which the drive's phase w t is the section's phase P' (the section
+/// position for a positive frequency, its negative for a negative one, as cos(ωD t) = cos(w t)).
+/// Runs with the same drive frequency, position and N share a grid and its cosines.
+class TDriveGrid {
+ public:
+  /// Throws EEngineError when the drive frequency is 0 or not finite, or the position is not
+  /// finite: such a drive has no period to lay the steps on.
+  TDriveGrid(double driveFrequency, double sectionPosition, int stepsPerPeriod);
+
+  int StepsPerPeriod() const { return steps_; }
+  double DriveFrequency() const { return frequency_; }
+  double SectionPosition() const { return position_; }
+  /// h, and the first step's c h.
+  double StepSize() const { return step_; }
+  double FirstStepSize() const { return firstStep_; }
+
+  /// The last step that ends within `seconds` of the start (0 when none does).
+  std::int64_t LastStepWithin(long double seconds) const;
+  /// The first step that ends at or after `seconds` (at least 1).
+  std::int64_t FirstStepFrom(long double seconds) const;
+  /// The first step (from 1) that ends on the section; every N-th after it does too.
+  std::int64_t FirstSectionStep() const { return firstSection_; }
+  bool IsSectionStep(std::int64_t k) const {
+    return k >= firstSection_ && (k - firstSection_) % steps_ == 0;
+  }
+  /// t_k, rounded once to double.
+  double TimeOf(std::int64_t k) const;
+
+  /// The drive's cosines of step k >= 2 are those at index PhaseIndex(k) of Start(), Middle()
+  /// and End(); step 1 has its own (FirstStart() is 1, the drive at t = 0). The index counts the
+  /// steps since the section's phase, so a stretch of steps that ends on the section never
+  /// wraps the table.
+  int PhaseIndex(std::int64_t k) const;
+  const std::vector<double>& Start() const { return start_; }
+  const std::vector<double>& Middle() const { return middle_; }
+  const std::vector<double>& End() const { return end_; }
+  const double* FirstStart() const { return &first_[0]; }
+  const double* FirstMiddle() const { return &first_[1]; }
+  const double* FirstEnd() const { return &first_[2]; }
+
+ private:
+  double frequency_;
+  double position_;
+  int steps_;
+  long double period_;       // T
+  long double fraction_;     // c
+  double step_ = 0;          // h
+  double firstStep_ = 0;     // c h
+  std::int64_t offset_ = 0;  // s - c, a whole number: step k starts PhaseIndex (k - 2 - offset) in
+  std::int64_t firstSection_ = 0;
+  std::vector<double> start_, middle_, end_;
+  double first_[3] = {1.0, 1.0, 1.0};
+};
+
+}  // namespace swaylab

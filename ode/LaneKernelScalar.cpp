@@ -1,0 +1,34 @@
+// One lane at a time: std::fma where the vector paths fuse, and SLEEF's scalar sine, whose bits
+// are those of its vector sines.
+// <cmath> first: with -mfma it defines FP_FAST_FMA, under which sleef.h declares the FMA build.
+#include <cmath>
+// clang-format off
+#include <sleef.h>
+// clang-format on
+
+#include "LaneKernelBody.h"
+
+namespace swaylab {
+
+namespace {
+struct TScalarOps {
+  using V = double;
+  static constexpr std::size_t kWidth = 1;
+  static V Load(const double* p) { return *p; }
+  static void Store(double* p, V v) { *p = v; }
+  static V Set(double x) { return x; }
+  static V Add(V a, V b) { return a + b; }
+  static V Mul(V a, V b) { return a * b; }
+  static V Neg(V a) { return -a; }
+  static V Fma(V a, V b, V c) { return std::fma(a, b, c); }
+  static V Fnma(V a, V b, V c) { return std::fma(-a, b, c); }
+  static V Sin(V a) { return Sleef_finz_sind1_u10purecfma(a); }
+  static V Cos(V a) { return Sleef_finz_cosd1_u10purecfma(a); }
+};
+}  // namespace
+
+void AdvanceLanesScalar(const TLaneBlock& lanes, const TDriveSteps& drive) {
+  lanes::Advance<TScalarOps>(lanes, drive);
+}
+
+}  // namespace swaylab

@@ -1,0 +1,327 @@
+#include "OdeGroup.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <utility>
+
+#include "DriveGrid.h"
+#include "Engine.h"
+#include "LaneKernel.h"
+#include "OdeLyapunov.h"
+#include "VectorPath.h"
+#include "runtime/FloatEnvironment.h"
+#include "sim/PeriodClassifier.h"
+#include "sim/PixelMapping.h"
+
+namespace swaylab {
+
+namespace {
+
+/// The drive of `count` steps from step k + 1 on: step 1 alone has its own; later stretches
+/// never cross the section, so they never wrap the table.
+TDriveSteps DriveStepsAfter(const TDriveGrid& grid, std::int64_t k, std::int64_t count) {
+  if (k == 0)
+    return {grid.FirstStart(), grid.FirstMiddle(), grid.FirstEnd(), grid.FirstStepSize(), 1};
+  const int index = grid.PhaseIndex(k + 1);
+  return {grid.Start().data() + index, grid.Middle().data() + index, grid.End().data() + index,
+          grid.StepSize(), static_cast<int>(count)};
+}
+
+bool Finite(double theta, double omega) { return std::isfinite(theta) && std::isfinite(omega); }
+
+/// The fault of a state that is not finite.
+std::string FaultOf(double theta, double omega) {
+  if (std::isnan(theta) || std::isnan(omega)) return EInvalidOp().what();
+  return EOverflow().what();
+}
+
+/// A run's bookkeeping beside its lane.
+struct TLaneRun {
+  std::size_t Run = 0;
+  const TOdeRun* Spec = nullptr;
+  std::int64_t LastStep = 0;
+  std::int64_t FirstRow = 0;
+  int Percent = -1;
+  bool Active = true;
+  bool Measuring = false;
+  std::optional<TPeriodClassifier> Periods;
+  std::optional<TOdeLyapunov> Lyapunov;
+};
+
+/// One chunk of runs that share a grid, in lanes.
+class TLaneChunk {
+ public:
+  TLaneChunk(const TDriveGrid& grid, TVectorPath path, bool measure, std::size_t runs)
+      : grid_(grid), kernel_(LaneKernelOf(path)), measure_(measure) {
+    const std::size_t multiple = LaneMultiple(path);
+    const std::size_t padded = (runs + multiple - 1) / multiple * multiple;
+    for (auto* values :
+         {&theta_, &omega_, &inverseQuality_, &amplitude_, &savedTheta_, &savedOmega_})
+      values->assign(padded, 0.0);
+    if (measure)
+      for (auto& tangent : tangent_) tangent.assign(padded, 0.0);
+    lanes_.Theta = theta_.data();
+    lanes_.Omega = omega_.data();
+    lanes_.InverseQuality = inverseQuality_.data();
+    lanes_.Amplitude = amplitude_.data();
+    if (measure)
+      for (int t = 0; t < 4; ++t) lanes_.Tangent[t] = tangent_[t].data();
+    lanes_.Count = padded;
+  }
+
+  void Place(std::size_t lane, const TRunParameters& params) {
+    theta_[lane] = params.ThetaStart;
+    omega_[lane] = params.OmegaStart;
+    inverseQuality_[lane] = 1.0 / params.QualityFactor;
+    amplitude_[lane] = params.ForceAmplitude;
+    if (measure_) {
+      tangent_[0][lane] = 1.0;  // u = (1, 0)
+      tangent_[3][lane] = 1.0;  // v = (0, 1)
+    }
+  }
+
+  /// Empties a lane whose run has ended, so that it computes nothing costly.
+  void Clear(std::size_t lane) {
+    theta_[lane] = omega_[lane] = inverseQuality_[lane] = amplitude_[lane] = 0.0;
+    if (measure_)
+      for (auto& tangent : tangent_) tangent[lane] = 0.0;
+  }
+
+  /// Steps k + 1 .. k + count (count 1 from k = 0).
+  void Advance(std::int64_t k, std::int64_t count) {
+    savedTheta_ = theta_;
+    savedOmega_ = omega_;
+    kernel_(lanes_, DriveStepsAfter(grid_, k, count));
+  }
+
+  /// The step of Advance(k, count) at which the lane's state first stopped being finite, found
+  /// by taking those steps again one at a time on the scalar path (the same bits).
+  std::int64_t FaultStep(std::size_t lane, std::int64_t k, std::int64_t count) const {
+    std::array<double, kVectorsInFlight> theta{}, omega{}, inverseQuality{}, amplitude{};
+    theta[0] = savedTheta_[lane];
+    omega[0] = savedOmega_[lane];
+    inverseQuality[0] = inverseQuality_[lane];
+    amplitude[0] = amplitude_[lane];
+    TLaneBlock one;
+    one.Theta = theta.data();
+    one.Omega = omega.data();
+    one.InverseQuality = inverseQuality.data();
+    one.Amplitude = amplitude.data();
+    one.Count = theta.size();
+    for (std::int64_t step = k; step < k + count; ++step) {
+      AdvanceLanesScalar(one, DriveStepsAfter(grid_, step, 1));
+      if (!Finite(theta[0], omega[0])) return step + 1;
+    }
+    return k + count;
+  }
+
+  double Theta(std::size_t lane) const { return theta_[lane]; }
+  double Omega(std::size_t lane) const { return omega_[lane]; }
+
+  /// Orthonormalizes the lane's tangent vectors: the stretch of the period that ended.
+  TStretch Normalize(std::size_t lane) {
+    std::array<double, 2> first{tangent_[0][lane], tangent_[2][lane]};
+    std::array<double, 2> second{tangent_[1][lane], tangent_[3][lane]};
+    const TStretch stretch = Orthonormalize(first, second);
+    tangent_[0][lane] = first[0];
+    tangent_[2][lane] = first[1];
+    tangent_[1][lane] = second[0];
+    tangent_[3][lane] = second[1];
+    return stretch;
+  }
+
+ private:
+  const TDriveGrid& grid_;
+  TLaneKernel kernel_;
+  bool measure_;
+  std::vector<double> theta_, omega_, inverseQuality_, amplitude_, savedTheta_, savedOmega_;
+  std::array<std::vector<double>, 4> tangent_;
+  TLaneBlock lanes_;
+};
+
+class TGroupRunner {
+ public:
+  TGroupRunner(std::span<const TOdeRun> runs, int stepsPerPeriod, std::stop_token stop,
+               const TOdeRunEnded& ended)
+      : runs_(runs),
+        stepsPerPeriod_(stepsPerPeriod),
+        stop_(std::move(stop)),
+        ended_(ended),
+        path_(ActiveVectorPath()),
+        results_(runs.size()) {}
+
+  std::vector<TOdeRunEnd> Run() {
+    // Runs that share the drive share a grid, in the order of their first run.
+    std::vector<std::pair<std::pair<double, double>, std::vector<std::size_t>>> clusters;
+    for (std::size_t r = 0; r < runs_.size(); ++r) {
+      const TRunParameters& p = runs_[r].Parameters;
+      const std::pair<double, double> drive{p.DriveFrequency, p.SectionPosition};
+      auto same = std::find_if(clusters.begin(), clusters.end(), [&](const auto& cluster) {
+        return std::memcmp(&cluster.first, &drive, sizeof drive) == 0;
+      });
+      if (same == clusters.end()) same = clusters.insert(clusters.end(), {drive, {}});
+      same->second.push_back(r);
+    }
+    for (const auto& [drive, members] : clusters) {
+      std::optional<TDriveGrid> grid;
+      try {
+        grid.emplace(drive.first, drive.second, stepsPerPeriod_);
+      } catch (const ERuntimeError& error) {
+        for (std::size_t r : members) End(r, TRunEnding::Faulted, error.what(), 0, nullptr);
+        continue;
+      }
+      for (std::size_t first = 0; first < members.size(); first += kOdeGroupWidth) {
+        const std::size_t count = std::min<std::size_t>(kOdeGroupWidth, members.size() - first);
+        RunChunk(*grid, std::span(members).subspan(first, count));
+      }
+    }
+    return std::move(results_);
+  }
+
+ private:
+  void RunChunk(const TDriveGrid& grid, std::span<const std::size_t> members) {
+    const bool measure = std::any_of(members.begin(), members.end(),
+                                     [&](std::size_t r) { return runs_[r].Measure; });
+    TLaneChunk chunk(grid, path_, measure, members.size());
+    std::vector<TLaneRun> lanes(members.size());
+    const long double drivePeriod = 6.283185307179586476925286766559L /
+                                    std::fabs(static_cast<long double>(grid.DriveFrequency()));
+    for (std::size_t i = 0; i < members.size(); ++i) {
+      TLaneRun& lane = lanes[i];
+      lane.Run = members[i];
+      lane.Spec = &runs_[lane.Run];
+      const TRunParameters& p = lane.Spec->Parameters;
+      lane.LastStep = grid.LastStepWithin(static_cast<long double>(p.TotalSteps) * StepSize);
+      lane.FirstRow = grid.FirstStepFrom(static_cast<long double>(p.SkippedSteps) * StepSize);
+      if (lane.Spec->Measure) {
+        lane.Periods.emplace(p);
+        lane.Lyapunov.emplace(p, static_cast<double>(drivePeriod));
+      }
+      chunk.Place(i, p);
+      Report(lane, 0);
+      if (lane.Active && lane.LastStep == 0) Finish(chunk, i, lane, TRunEnding::Completed, {}, -1);
+    }
+    std::int64_t k = 0;
+    const std::int64_t period = grid.StepsPerPeriod();
+    while (std::any_of(lanes.begin(), lanes.end(), [](const TLaneRun& l) { return l.Active; })) {
+      std::int64_t end = k + 1;
+      if (k > 0) {
+        const std::int64_t firstSection = grid.FirstSectionStep();
+        end = k < firstSection ? firstSection : k + period - (k - firstSection) % period;
+        for (const TLaneRun& lane : lanes)
+          if (lane.Active) end = std::min(end, lane.LastStep);
+      }
+      const std::int64_t count = end - k;
+      chunk.Advance(k, count);
+      const bool section = grid.IsSectionStep(end);
+      for (std::size_t i = 0; i < lanes.size(); ++i) {
+        TLaneRun& lane = lanes[i];
+        if (!lane.Active) continue;
+        const double theta = chunk.Theta(i), omega = chunk.Omega(i);
+        if (!Finite(theta, omega)) {
+          Finish(chunk, i, lane, TRunEnding::Faulted, FaultOf(theta, omega),
+                 chunk.FaultStep(i, k, count));
+          continue;
+        }
+        if (section && measure) {
+          const TStretch stretch = chunk.Normalize(i);
+          if (lane.Measuring) lane.Lyapunov->AddPeriod(stretch);
+        }
+        if (section && end >= lane.FirstRow && end <= lane.LastStep &&
+            !ReportRow(chunk, i, lane, end, grid))
+          continue;
+        Report(lane, end);
+        if (lane.Active && end >= lane.LastStep)
+          Finish(chunk, i, lane, TRunEnding::Completed, {}, -1);
+      }
+      k = end;
+      if (stop_.stop_requested())
+        for (std::size_t i = 0; i < lanes.size(); ++i)
+          if (lanes[i].Active) Finish(chunk, i, lanes[i], TRunEnding::Stopped, {}, -1);
+    }
+  }
+
+  /// The row of a section step; false when it ended the run with a fault.
+  bool ReportRow(TLaneChunk& chunk, std::size_t i, TLaneRun& lane, std::int64_t step,
+                 const TDriveGrid& grid) {
+    const TRunParameters& p = lane.Spec->Parameters;
+    try {
+      const double theta = chunk.Theta(i), omega = chunk.Omega(i);
+      const TPixelPosition pixel = MapToPixel(theta, omega, p.VerticalScale);
+      const TSectionStep row{step,         grid.TimeOf(step), theta, omega, pixel.ThetaPlot,
+                             pixel.PixelX, pixel.PixelY};
+      if (lane.Spec->Observer != nullptr) lane.Spec->Observer->OnSectionStep(row);
+      if (lane.Periods) {
+        // The row lies exactly at the section's phase: nothing to carry it along.
+        lane.Periods->AddCrossing(row, p.SectionPosition);
+        lane.Measuring = true;
+      }
+    } catch (const ERuntimeError& error) {
+      Finish(chunk, i, lane, TRunEnding::Faulted, error.what(), step);
+      return false;
+    }
+    return true;
+  }
+
+  /// The progress Round(k / LastStep * 100), when it changed.
+  void Report(TLaneRun& lane, std::int64_t k) {
+    if (lane.Spec->Observer == nullptr) return;
+    const int percent =
+        lane.LastStep <= 0
+            ? 100
+            : static_cast<int>(std::lround(static_cast<long double>(k) * 100 / lane.LastStep));
+    if (percent == lane.Percent) return;
+    lane.Percent = percent;
+    lane.Spec->Observer->OnProgress(percent);
+  }
+
+  void Finish(TLaneChunk& chunk, std::size_t i, TLaneRun& lane, TRunEnding ending,
+              std::string fault, std::int64_t faultStep) {
+    lane.Active = false;
+    chunk.Clear(i);
+    End(lane.Run, ending, std::move(fault), faultStep, &lane);
+  }
+
+  void End(std::size_t r, TRunEnding ending, std::string fault, std::int64_t faultStep,
+           const TLaneRun* lane) {
+    TOdeRunEnd& end = results_[r];
+    end.Ending = ending;
+    end.Fault = std::move(fault);
+    end.FaultStep = faultStep;
+    if (runs_[r].Measure) {
+      if (lane != nullptr && lane->Lyapunov)
+        end.Measures =
+            CombineMeasures(lane->Lyapunov->Result(stepsPerPeriod_), lane->Periods->Result());
+      else
+        end.Measures = NoMeasures();
+    }
+    if (ended_) ended_(r, TOdeRunEnd(end));
+  }
+
+  std::span<const TOdeRun> runs_;
+  int stepsPerPeriod_;
+  std::stop_token stop_;
+  const TOdeRunEnded& ended_;
+  TVectorPath path_;
+  std::vector<TOdeRunEnd> results_;
+};
+
+}  // namespace
+
+std::vector<TOdeRunEnd> RunOdeGroup(std::span<const TOdeRun> runs, int stepsPerPeriod,
+                                    std::stop_token stop, const TOdeRunEnded& ended) {
+  CheckEngineSettings({TEngine::Ode, stepsPerPeriod});
+  const TX87ControlScope controlWord;  // the pixel mapping's rounding
+  return TGroupRunner(runs, stepsPerPeriod, std::move(stop), ended).Run();
+}
+
+TOdeRunEnd RunOde(const TRunParameters& params, int stepsPerPeriod, TRunObserver& observer,
+                  std::stop_token stop, bool measure) {
+  const TOdeRun run{params, &observer, measure};
+  return std::move(RunOdeGroup(std::span(&run, 1), stepsPerPeriod, std::move(stop))[0]);
+}
+
+}  // namespace swaylab

@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "OdeReference.h"
+#include "RecordingObserver.h"
+#include "ode/DriveGrid.h"
+#include "ode/Engine.h"
+#include "ode/OdeGroup.h"
+#include "ode/VectorPath.h"
+
+namespace swaylab {
+namespace {
+
+constexpr double kDrive = 0.6666666;
+
+TRunParameters Pendulum(double amplitude, double quality, std::int32_t steps = 20000000,
+                        std::int32_t skipped = 2000, double position = 0) {
+  return {1, 1, kDrive, position, quality, amplitude, steps, skipped, 1, 1};
+}
+
+/// What a run gave: its rows, its end and its measures.
+struct TOdeOutcome {
+  std::vector<TSectionStep> Rows;
+  TOdeRunEnd End;
+};
+
+std::vector<TOdeOutcome> RunAll(const std::vector<TRunParameters>& params, bool measure,
+                                int stepsPerPeriod = kDefaultStepsPerPeriod) {
+  std::vector<test::TRecordingObserver> observers(params.size());
+  std::vector<TOdeRun> runs;
+  for (std::size_t i = 0; i < params.size(); ++i)
+    runs.push_back({params[i], &observers[i], measure});
+  std::vector<TOdeRunEnd> ends = RunOdeGroup(runs, stepsPerPeriod);
+  std::vector<TOdeOutcome> outcomes;
+  for (std::size_t i = 0; i < params.size(); ++i)
+    outcomes.push_back({observers[i].SectionSteps, std::move(ends[i])});
+  return outcomes;
+}
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+void ExpectSameOutcome(const TOdeOutcome& a, const TOdeOutcome& b, const std::string& what) {
+  ASSERT_EQ(a.Rows.size(), b.Rows.size()) << what;
+  for (std::size_t i = 0; i < a.Rows.size(); ++i) {
+    const TSectionStep &x = a.Rows[i], &y = b.Rows[i];
+    ASSERT_TRUE(x.StepIndex == y.StepIndex && SameBits(x.SectionTime, y.SectionTime) &&
+                SameBits(x.Theta, y.Theta) && SameBits(x.Omega, y.Omega) &&
+                SameBits(x.ThetaPlot, y.ThetaPlot) && x.PixelX == y.PixelX && x.PixelY == y.PixelY)
+        << what << ", row " << i;
+  }
+  EXPECT_EQ(a.End.Ending, b.End.Ending) << what;
+  EXPECT_EQ(a.End.Fault, b.End.Fault) << what;
+  EXPECT_EQ(a.End.FaultStep, b.End.FaultStep) << what;
+  ASSERT_EQ(a.End.Measures.has_value(), b.End.Measures.has_value()) << what;
+  if (a.End.Measures) {
+    const TRunMeasures &m = *a.End.Measures, &n = *b.End.Measures;
+    EXPECT_TRUE(SameBits(m.Lambda1, n.Lambda1) && SameBits(m.Lambda1Error, n.Lambda1Error) &&
+                SameBits(m.Lambda2, n.Lambda2) && SameBits(m.SumCheck, n.SumCheck) &&
+                m.Period == n.Period && SameBits(m.Rotation, n.Rotation))
+        << what;
+  }
+}
+
+class ForcedPath {
+ public:
+  explicit ForcedPath(TVectorPath path) { ForceVectorPath(path); }
+  ~ForcedPath() { ForceVectorPath(std::nullopt); }
+};
+
+// ---- Same bits on every path, in any company.
+
+TEST(OdeEngine, EveryPathAndEveryGroupGiveTheSameBits) {
+  std::vector<TRunParameters> runs = {
+      Pendulum(1.15, 2, 3000000),              // chaotic
+      Pendulum(1.5, 2, 3000000, 0, 1.3),       // chaotic, another section phase
+      Pendulum(0.9, 2, 2000000, 50000, 3.14),  // periodic
+      Pendulum(1.35, 2, 2000000),              // periodic
+      Pendulum(1.07, 2, 1234567, 777),         // ends inside a period
+      Pendulum(1.2, -0.5, 3000000),            // runs away: a fault
+  };
+  TRunParameters backwards = Pendulum(1.15, 2, 2000000, 0, 2);
+  backwards.DriveFrequency = -kDrive;  // the grid of a negative frequency
+  runs.push_back(backwards);
+  TRunParameters huge = Pendulum(1.15, 2, 100000);
+  huge.ThetaStart = 1e15;  // the sine's reduction of huge angles
+  runs.push_back(huge);
+
+  std::vector<TOdeOutcome> reference;
+  {
+    ForcedPath scalar(TVectorPath::Scalar);
+    reference = RunAll(runs, true);
+  }
+  ASSERT_EQ(reference[5].End.Ending, TRunEnding::Faulted);
+  for (TVectorPath path : {TVectorPath::Scalar, TVectorPath::Avx2, TVectorPath::Avx512}) {
+    if (!ProcessorRuns(path)) continue;
+    ForcedPath forced(path);
+    const std::string name(VectorPathName(path));
+    // All together, and each alone in its lanes.
+    const std::vector<TOdeOutcome> together = RunAll(runs, true);
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      ExpectSameOutcome(together[i], reference[i], name + " together, run " + std::to_string(i));
+      ExpectSameOutcome(RunAll({runs[i]}, true)[0], reference[i],
+                        name + " alone, run " + std::to_string(i));
+    }
+  }
+}
+
+TEST(OdeEngine, MeasuringLeavesTheRowsAsTheyAre) {
+  const std::vector<TRunParameters> runs = {Pendulum(1.15, 2, 2000000), Pendulum(0.9, 2, 2000000)};
+  const std::vector<TOdeOutcome> measured = RunAll(runs, true), plain = RunAll(runs, false);
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    TOdeOutcome stripped = measured[i];
+    stripped.End.Measures.reset();
+    ExpectSameOutcome(stripped, plain[i], "run " + std::to_string(i));
+  }
+}
+
+// ---- The grid: one row per drive period, exactly at the section's phase.
+
+TEST(OdeEngine, RowsLieOnePeriodApartAtTheSectionsExactTime) {
+  struct TCase {
+    double Frequency, Position;
+  };
+  for (const TCase c :
+       {TCase{kDrive, 0}, TCase{kDrive, 1.7}, TCase{-kDrive, 1.7}, TCase{2.5, 6.28}}) {
+    TRunParameters p = Pendulum(1.15, 2, 1000000, 300000, c.Position);
+    p.DriveFrequency = c.Frequency;
+    const std::vector<TOdeOutcome> out = RunAll({p}, false, 100);
+    const auto& rows = out[0].Rows;
+    const long double w = std::fabs(static_cast<long double>(c.Frequency));
+    const long double twoPi = 2 * std::acos(-1.0L);
+    long double phase = std::fmod(c.Frequency > 0 ? c.Position : -c.Position, twoPi);
+    if (phase <= 0) phase += twoPi;
+    // The rows cover [30 s, 100 s]: every section time in it, and no other.
+    const long double firstTime = 30, lastTime = 100;
+    const long double n0 = std::ceil((firstTime * w - phase) / twoPi);
+    const long double n1 = std::floor((lastTime * w - phase) / twoPi);
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(n1 - n0 + 1))
+        << c.Frequency << " " << c.Position;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const long double exact = (phase + twoPi * (n0 + i)) / w;
+      EXPECT_NEAR(rows[i].SectionTime, static_cast<double>(exact), 1e-12 * exact);
+      if (i > 0) {
+        EXPECT_EQ(rows[i].StepIndex - rows[i - 1].StepIndex, 100);
+      }
+    }
+    EXPECT_EQ(out[0].End.Ending, TRunEnding::Completed);
+  }
+}
+
+TEST(OdeEngine, StartsAsGivenWithoutTheMapsNudge) {
+  // At rest with no drive force and no angle, the pendulum stays at rest exactly.
+  TRunParameters p = Pendulum(0, 2, 100000, 0);
+  p.ThetaStart = p.OmegaStart = 0;
+  const std::vector<TOdeOutcome> out = RunAll({p}, false);
+  ASSERT_FALSE(out[0].Rows.empty());
+  for (const TSectionStep& row : out[0].Rows) {
+    EXPECT_EQ(row.Theta, 0.0);
+    EXPECT_EQ(row.Omega, 0.0);
+  }
+}
+
+// ---- Accuracy against the plain reference, in periodic regimes.
+
+long double WorstError(double amplitude, int stepsPerPeriod, int periods) {
+  const TRunParameters p = Pendulum(amplitude, 2, 0, 0, 0.5);
+  TRunParameters run = p;
+  const long double w = kDrive, twoPi = 2 * std::acos(-1.0L);
+  run.TotalSteps =
+      static_cast<std::int32_t>(std::ceil((0.5L + twoPi * (periods - 1)) / w / StepSize)) + 1;
+  const std::vector<TOdeOutcome> out = RunAll({run}, false, stepsPerPeriod);
+  const auto reference = test::ReferenceSection(1, 1, w, 0.5L, 2, amplitude, periods, 4000);
+  EXPECT_EQ(out[0].Rows.size(), reference.size());
+  long double worst = 0;
+  for (std::size_t i = 0; i < std::min(out[0].Rows.size(), reference.size()); ++i) {
+    worst = std::max(worst, std::fabs(out[0].Rows[i].Theta - reference[i].Theta));
+    worst = std::max(worst, std::fabs(out[0].Rows[i].Omega - reference[i].Omega));
+  }
+  return worst;
+}
+
+TEST(OdeEngine, SectionPointsLieWithinOneInTenToTheEightOfTheReference) {
+  for (double amplitude : {0.9, 1.35}) {
+    const long double worst = WorstError(amplitude, kDefaultStepsPerPeriod, 60);
+    EXPECT_LT(worst, 1e-8L) << "amplitude " << amplitude;
+  }
+}
+
+TEST(OdeEngine, ErrorFallsAtTheFourthOrder) {
+  // Doubling the steps divides the error by about 2^4 = 16.
+  const long double coarse = WorstError(0.9, 50, 30), fine = WorstError(0.9, 100, 30);
+  const double ratio = static_cast<double>(coarse / fine);
+  EXPECT_GT(ratio, 11.0) << static_cast<double>(coarse) << " " << static_cast<double>(fine);
+  EXPECT_LT(ratio, 22.0) << static_cast<double>(coarse) << " " << static_cast<double>(fine);
+}
+
+}  // namespace
+}  // namespace swaylab
