@@ -16,7 +16,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build"
 
 # Building and running the programs.
-run_packages=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins fonts-wine)
+run_packages=(g++ cmake ninja-build libsleef-dev qt6-base-dev qt6-qpa-plugins fonts-wine)
 # The sweep's MPI module and mpirun.
 mpi_packages=(libopenmpi-dev openmpi-bin)
 # The packages: manual pages, dpkg-shlibdeps (and `file`, which CPack uses to find programs).
@@ -24,10 +24,10 @@ package_packages=("${run_packages[@]}" "${mpi_packages[@]}" help2man dpkg-dev fi
 # The tests: GoogleTest, the benchmarks (built with the suite), the sanitizer and fuzzer builds
 # by clang with the symbolizer that their runtime calls (llvm-14, which clang only recommends),
 # the X server tests, the package's validators and the manual pages' renderer.
-test_packages=("${package_packages[@]}" libgtest-dev libbenchmark-dev clang libclang-rt-14-dev llvm-14
+test_packages=("${package_packages[@]}" libgtest-dev libbenchmark-dev libboost-dev clang libclang-rt-14-dev llvm-14
                xvfb xdotool imagemagick openbox wmctrl desktop-file-utils appstream groff-base
                locales)
-bench_packages=("${run_packages[@]}" "${mpi_packages[@]}" libbenchmark-dev)
+bench_packages=("${run_packages[@]}" "${mpi_packages[@]}" libbenchmark-dev libboost-dev)
 
 install_missing_packages() {
   local missing=() package
