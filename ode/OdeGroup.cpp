@@ -32,9 +32,12 @@ TDriveSteps DriveStepsAfter(const TDriveGrid& grid, std::int64_t k, std::int64_t
 
 bool Finite(double theta, double omega) { return std::isfinite(theta) && std::isfinite(omega); }
 
-/// The fault of a state that is not finite.
-std::string FaultOf(double theta, double omega) {
-  if (std::isnan(theta) || std::isnan(omega)) return EInvalidOp().what();
+/// The fault of a step that left the state not finite, from what it started with: 1 / q of
+/// q = 0 is a division by zero, a state that was not a number an invalid operation, and growth
+/// from a finite state (an infinity, or the infinities' difference in a stage) an overflow.
+std::string FaultOf(double inverseQuality, double theta, double omega) {
+  if (std::isinf(inverseQuality)) return EZeroDivide().what();
+  if (!Finite(theta, omega)) return EInvalidOp().what();
   return EOverflow().what();
 }
 
@@ -97,9 +100,10 @@ class TLaneChunk {
     kernel_(lanes_, DriveStepsAfter(grid_, k, count));
   }
 
-  /// The step of Advance(k, count) at which the lane's state first stopped being finite, found
-  /// by taking those steps again one at a time on the scalar path (the same bits).
-  std::int64_t FaultStep(std::size_t lane, std::int64_t k, std::int64_t count) const {
+  /// The step of Advance(k, count) at which the lane's state first stopped being finite, and its
+  /// fault, found by taking those steps again one at a time on the scalar path (the same bits).
+  std::pair<std::int64_t, std::string> Fault(std::size_t lane, std::int64_t k,
+                                             std::int64_t count) const {
     std::array<double, kVectorsInFlight> theta{}, omega{}, inverseQuality{}, amplitude{};
     theta[0] = savedTheta_[lane];
     omega[0] = savedOmega_[lane];
@@ -112,10 +116,12 @@ class TLaneChunk {
     one.Amplitude = amplitude.data();
     one.Count = theta.size();
     for (std::int64_t step = k; step < k + count; ++step) {
+      const double startTheta = theta[0], startOmega = omega[0];
       AdvanceLanesScalar(one, DriveStepsAfter(grid_, step, 1));
-      if (!Finite(theta[0], omega[0])) return step + 1;
+      if (!Finite(theta[0], omega[0]))
+        return {step + 1, FaultOf(inverseQuality[0], startTheta, startOmega)};
     }
-    return k + count;
+    return {k + count, EOverflow().what()};
   }
 
   double Theta(std::size_t lane) const { return theta_[lane]; }
@@ -222,8 +228,8 @@ class TGroupRunner {
         if (!lane.Active) continue;
         const double theta = chunk.Theta(i), omega = chunk.Omega(i);
         if (!Finite(theta, omega)) {
-          Finish(chunk, i, lane, TRunEnding::Faulted, FaultOf(theta, omega),
-                 chunk.FaultStep(i, k, count));
+          auto [step, fault] = chunk.Fault(i, k, count);
+          Finish(chunk, i, lane, TRunEnding::Faulted, std::move(fault), step);
           continue;
         }
         if (section && measure) {

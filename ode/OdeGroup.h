@@ -43,10 +43,11 @@ inline constexpr int kOdeGroupWidth = 64;
 /// TotalSteps × 0.0001 s from (θ0, ω0) as given, and hands each observer one row per drive
 /// period at the section's phase from SkippedSteps × 0.0001 s on: the step's index, its exact
 /// time, θ, ω, the reduced angle and the pixel. Runs that share the drive's frequency and
-/// position run in the same lanes. A step that leaves θ or ω not finite is the run's fault
-/// ("Invalid floating point operation" for a NaN, "Floating point overflow" for an infinity),
-/// as is a row whose pixel cannot be formed or an ERuntimeError of its observer; the other runs
-/// go on. A drive frequency of 0 cannot be laid on a grid: the run ends faulted at step 0 with
+/// position run in the same lanes. A step that leaves θ or ω not finite is the run's fault:
+/// "Floating point division by zero" for q = 0, "Invalid floating point operation" from a start
+/// that is not a number, else "Floating point overflow" (a runaway). So is a row whose pixel
+/// cannot be formed (as for the map) or an ERuntimeError of its observer. The other runs go
+/// on. A drive frequency of 0 cannot be laid on a grid: the run ends faulted at step 0 with
 /// EEngineError's message. The stop token is looked at once a period.
 std::vector<TOdeRunEnd> RunOdeGroup(std::span<const TOdeRun> runs, int stepsPerPeriod,
                                     std::stop_token stop = {}, const TOdeRunEnded& ended = {});

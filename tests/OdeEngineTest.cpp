@@ -199,3 +199,156 @@ TEST(OdeEngine, ErrorFallsAtTheFourthOrder) {
 
 }  // namespace
 }  // namespace swaylab
+
+namespace swaylab {
+namespace {
+
+// ---- Physics: this pendulum's published transitions along q at A = 1.5, ωD = 2/3.
+
+TEST(OdeEngine, SweepOfQualityReproducesThePublishedTransitions) {
+  // Each q over 1200 drive periods, the first 1000 left to settle, at two sections half a
+  // period apart: a symmetric orbit's points there are mirror images, (θ, ω) and (−θ, −ω).
+  const double period = 2 * std::acos(-1.0) / kDrive;
+  const auto steps = static_cast<std::int32_t>(1200 * period / StepSize);
+  const auto skipped = static_cast<std::int32_t>(1000 * period / StepSize);
+  std::vector<double> qualities;
+  for (int i = 0; i <= 160; ++i) qualities.push_back(1.23 + 0.001 * i);
+  std::vector<TRunParameters> atZero, atHalf;
+  for (double q : qualities) {
+    atZero.push_back(Pendulum(1.5, q, steps, skipped, 0));
+    atHalf.push_back(Pendulum(1.5, q, steps, skipped, std::acos(-1.0)));
+  }
+  const std::vector<TOdeOutcome> zero = RunAll(atZero, true), half = RunAll(atHalf, false);
+  double symmetryBroken = 0, firstOf[9] = {};
+  for (std::size_t i = 0; i < qualities.size(); ++i) {
+    const TSectionStep &a = zero[i].Rows.back(), &b = half[i].Rows.back();
+    const bool mirrored =
+        std::fabs(a.ThetaPlot + b.ThetaPlot) < 1e-4 && std::fabs(a.Omega + b.Omega) < 1e-4;
+    if (!mirrored && symmetryBroken == 0) symmetryBroken = qualities[i];
+    const int p = zero[i].End.Measures->Period;
+    if (p == 2 || p == 4 || p == 8)
+      if (firstOf[p] == 0) firstOf[p] = qualities[i];
+  }
+  EXPECT_NEAR(symmetryBroken, 1.245, 0.003);
+  EXPECT_NEAR(firstOf[2], 1.348, 0.003);
+  EXPECT_NEAR(firstOf[4], 1.370, 0.003);
+  EXPECT_NEAR(firstOf[8], 1.375, 0.003);
+  // Then chaos: no period up to 64 and λ1 clearly positive.
+  for (std::size_t i = 0; i < qualities.size(); ++i) {
+    if (qualities[i] < 1.3795 || qualities[i] > 1.3865) continue;
+    const TRunMeasures& m = *zero[i].End.Measures;
+    EXPECT_EQ(m.Period, 0) << "q " << qualities[i];
+    EXPECT_GT(m.Lambda1, 0.0) << "q " << qualities[i];
+  }
+}
+
+// ---- The measures: λ1's sign, the period and rotation of the presets, and the sum rule.
+
+TEST(OdeEngine, MeasuresTellTheChaoticFromThePeriodicPresets) {
+  struct TPresetCase {
+    double Amplitude;
+    int Period;
+    double Rotation;
+    TVerdict Verdict;
+  };
+  const TPresetCase cases[] = {
+      {0.9, 1, 0, TVerdict::Periodic},   {1.07, 2, 0, TVerdict::Periodic},
+      {1.15, 0, NAN, TVerdict::Chaotic}, {1.35, 1, -1, TVerdict::Periodic},
+      {1.45, 2, -1, TVerdict::Periodic}, {1.47, 4, -1, TVerdict::Periodic},
+      {1.5, 0, NAN, TVerdict::Chaotic},
+  };
+  std::vector<TRunParameters> runs;
+  for (const TPresetCase& c : cases) runs.push_back(Pendulum(c.Amplitude, 2, 30000000, 15000000));
+  const std::vector<TOdeOutcome> out = RunAll(runs, true);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const TPresetCase& c = cases[i];
+    const TRunMeasures& m = *out[i].End.Measures;
+    SCOPED_TRACE(::testing::Message() << "amplitude " << c.Amplitude);
+    EXPECT_EQ(m.Verdict, c.Verdict);
+    EXPECT_EQ(m.Period, c.Period);
+    if (c.Verdict == TVerdict::Chaotic) {
+      EXPECT_GT(m.Lambda1, 0.05);
+      EXPECT_GT(m.Lambda1, 3 * m.Lambda1Error);
+    } else {
+      EXPECT_LT(m.Lambda1, -0.02);
+      EXPECT_NEAR(m.Rotation, c.Rotation, 1e-9);
+    }
+    // λ1 + λ2 = −1/q for the equation; what is left is the integration's error.
+    EXPECT_LT(std::fabs(m.SumCheck), 1e-6);
+  }
+}
+
+// ---- Faults: at their step, with the rows before them, on every path.
+
+TEST(OdeEngine, FaultsComeAtTheirStepWithTheRowsBeforeThem) {
+  struct TFaultCase {
+    const char* Name;
+    TRunParameters Params;
+    const char* Fault;
+  };
+  TRunParameters undriven = Pendulum(1.15, 2);
+  undriven.DriveFrequency = 0;
+  TRunParameters nanStart = Pendulum(1.15, 2);
+  nanStart.OmegaStart = NAN;
+  const TFaultCase cases[] = {
+      // Negative damping: the swing grows until a row's pixel cannot be formed, as for the map,
+      // or, with no row to draw, until ω overflows.
+      {"RunsAway", Pendulum(1.15, -0.5, 20000000, 0), "Invalid floating point operation"},
+      {"RunsAwayUnseen", Pendulum(1.15, -0.5, 20000000, 19000000), "Floating point overflow"},
+      {"NoDamping", Pendulum(1.15, 0), "Floating point division by zero"},
+      {"NaNStart", nanStart, "Invalid floating point operation"},
+      {"NoDrive", undriven, "the ODE engine needs a drive frequency other than 0"},
+  };
+  for (const TFaultCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<TOdeOutcome> byPath;
+    for (TVectorPath path : {TVectorPath::Scalar, TVectorPath::Avx2, TVectorPath::Avx512}) {
+      if (!ProcessorRuns(path)) continue;
+      ForcedPath forced(path);
+      byPath.push_back(RunAll({c.Params}, true)[0]);
+      ExpectSameOutcome(byPath.back(), byPath.front(), std::string(VectorPathName(path)));
+    }
+    const TOdeOutcome& out = byPath.front();
+    EXPECT_EQ(out.End.Ending, TRunEnding::Faulted);
+    EXPECT_NE(out.End.Fault.find(c.Fault), std::string::npos) << out.End.Fault;
+    ASSERT_TRUE(out.End.Measures.has_value());
+    for (const TSectionStep& row : out.Rows) EXPECT_LT(row.StepIndex, out.End.FaultStep);
+  }
+  // The runaway's fault step is the first whose state is not finite: the rows end just before.
+  const TRunParameters runaway = Pendulum(1.15, -0.5, 20000000, 0);
+  const TOdeOutcome out = RunAll({runaway}, false)[0];
+  ASSERT_FALSE(out.Rows.empty());
+  EXPECT_TRUE(std::isfinite(out.Rows.back().Omega));
+  EXPECT_GT(out.End.FaultStep, out.Rows.back().StepIndex);
+  EXPECT_LE(out.End.FaultStep, out.Rows.back().StepIndex + kDefaultStepsPerPeriod);
+}
+
+TEST(OdeEngine, AStopEndsTheRunsWithTheirRows) {
+  std::stop_source stop;
+  struct TStopper : test::TRecordingObserver {
+    std::stop_source* Source = nullptr;
+    void OnSectionStep(const TSectionStep& step) override {
+      TRecordingObserver::OnSectionStep(step);
+      if (SectionSteps.size() == 5) Source->request_stop();
+    }
+  } observer;
+  observer.Source = &stop;
+  const TOdeRunEnd end = RunOde(Pendulum(1.15, 2, 2000000000, 0), kDefaultStepsPerPeriod, observer,
+                                stop.get_token(), true);
+  EXPECT_EQ(end.Ending, TRunEnding::Stopped);
+  EXPECT_EQ(observer.SectionSteps.size(), 5u);
+  EXPECT_TRUE(end.Measures.has_value());
+}
+
+TEST(OdeEngine, RefusesStepsPerPeriodOutOfRange) {
+  for (const char* text : {"15", "1000001", "abc", "", "600x", "-600"})
+    EXPECT_THROW(StepsPerPeriodOf(text), EEngineError) << text;
+  EXPECT_EQ(StepsPerPeriodOf("16"), 16);
+  EXPECT_EQ(StepsPerPeriodOf("1000000"), 1000000);
+  EXPECT_THROW(RunOdeGroup({}, 8), EEngineError);
+  EXPECT_EQ(EngineNamed("ode"), TEngine::Ode);
+  EXPECT_EQ(EngineNamed("Map"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace swaylab
