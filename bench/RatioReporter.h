@@ -47,6 +47,17 @@ class TRatioReporter : public benchmark::ConsoleReporter {
       std::printf("ratio (CPU time): %s = %.3f\n", label, numerator / denominator);
   }
 
+  /// "ratio (CPU time per unit): <label> = ..." of a's CPU time per one of its `aUnits` units of
+  /// work to b's per one of its `bUnits`: for benchmarks that do different amounts of the same
+  /// work (drive periods, say).
+  void PrintCpuRatioPer(const char* label, const std::string& a, double aUnits,
+                        const std::string& b, double bUnits) {
+    const double numerator = Median(cpuTimes_, a), denominator = Median(cpuTimes_, b);
+    if (numerator > 0 && denominator > 0)
+      std::printf("ratio (CPU time per unit): %s = %.3f\n", label,
+                  (numerator / aUnits) / (denominator / bUnits));
+  }
+
  private:
   using TTimes = std::map<std::string, std::vector<double>>;
 

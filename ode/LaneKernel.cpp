@@ -1,5 +1,7 @@
 #include "LaneKernel.h"
 
+#include <cmath>
+
 namespace swaylab {
 
 TLaneKernel LaneKernelOf(TVectorPath path) {
@@ -12,6 +14,10 @@ TLaneKernel LaneKernelOf(TVectorPath path) {
       break;
   }
   return AdvanceLanesScalar;
+}
+
+double UnwrappedAngle(double theta, double turns) {
+  return turns == 0 ? theta : std::fma(turns, kTwoPiHi, std::fma(turns, kTwoPiLo, theta));
 }
 
 std::size_t LaneMultiple(TVectorPath path) {

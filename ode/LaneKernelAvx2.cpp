@@ -18,6 +18,10 @@ struct TAvx2Ops {
   static V Neg(V a) { return _mm256_xor_pd(a, _mm256_set1_pd(-0.0)); }
   static V Fma(V a, V b, V c) { return _mm256_fmadd_pd(a, b, c); }
   static V Fnma(V a, V b, V c) { return _mm256_fnmadd_pd(a, b, c); }
+  // Round half to even, as every path does.
+  static V Nearest(V a) {
+    return _mm256_round_pd(a, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+  }
   static V Sin(V a) { return Sleef_finz_sind4_u10avx2(a); }
   static V Cos(V a) { return Sleef_finz_cosd4_u10avx2(a); }
 };

@@ -22,6 +22,10 @@ struct TAvx512Ops {
   }
   static V Fma(V a, V b, V c) { return _mm512_fmadd_pd(a, b, c); }
   static V Fnma(V a, V b, V c) { return _mm512_fnmadd_pd(a, b, c); }
+  // Round half to even, as every path does.
+  static V Nearest(V a) {
+    return _mm512_mask_roundscale_pd(a, 0xFF, a, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+  }
   static V Sin(V a) { return Sleef_finz_sind8_u10avx512f(a); }
   static V Cos(V a) { return Sleef_finz_cosd8_u10avx512f(a); }
 };

@@ -63,10 +63,13 @@ template <class Ops, bool kTangents>
   constexpr std::size_t kWidth = Ops::kWidth;
   const V h = Ops::Set(drive.Step), half = Ops::Set(0.5 * drive.Step),
           sixth = Ops::Set(drive.Step / 6.0);
-  V theta[kIn], omega[kIn], iq[kIn], g[kIn], tangent[4][kIn];
+  const V twoPiHi = Ops::Set(kTwoPiHi), twoPiLo = Ops::Set(kTwoPiLo),
+          inverseTwoPi = Ops::Set(kInverseTwoPi);
+  V theta[kIn], turns[kIn], omega[kIn], iq[kIn], g[kIn], tangent[4][kIn];
   for (int u = 0; u < kIn; ++u) {
     const std::size_t at = first + u * kWidth;
     theta[u] = Ops::Load(lanes.Theta + at);
+    turns[u] = Ops::Load(lanes.Turns + at);
     omega[u] = Ops::Load(lanes.Omega + at);
     iq[u] = Ops::Load(lanes.InverseQuality + at);
     g[u] = Ops::Load(lanes.Amplitude + at);
@@ -110,13 +113,18 @@ template <class Ops, bool kTangents>
     }
     for (int u = 0; u < kIn; ++u) {
       const V k1t = omega[u];
-      theta[u] = Combine<Ops>(theta[u], sixth, k1t, k2t[u], k3t[u], k4t[u]);
+      const V angle = Combine<Ops>(theta[u], sixth, k1t, k2t[u], k3t[u], k4t[u]);
       omega[u] = Combine<Ops>(omega[u], sixth, k1w[u], k2w[u], k3w[u], k4w[u]);
+      // Whole turns out: exact while none is taken (k = 0 leaves the angle's bits as they are).
+      const V k = Ops::Nearest(Ops::Mul(angle, inverseTwoPi));
+      theta[u] = Ops::Fnma(k, twoPiLo, Ops::Fnma(k, twoPiHi, angle));
+      turns[u] = Ops::Add(turns[u], k);
     }
   }
   for (int u = 0; u < kIn; ++u) {
     const std::size_t at = first + u * kWidth;
     Ops::Store(lanes.Theta + at, theta[u]);
+    Ops::Store(lanes.Turns + at, turns[u]);
     Ops::Store(lanes.Omega + at, omega[u]);
     if constexpr (kTangents)
       for (int t = 0; t < 4; ++t) Ops::Store(lanes.Tangent[t] + at, tangent[t][u]);

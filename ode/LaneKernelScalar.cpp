@@ -22,6 +22,8 @@ struct TScalarOps {
   static V Neg(V a) { return -a; }
   static V Fma(V a, V b, V c) { return std::fma(a, b, c); }
   static V Fnma(V a, V b, V c) { return std::fma(-a, b, c); }
+  // Round half to even, as every path does.
+  static V Nearest(V a) { return std::nearbyint(a); }
   static V Sin(V a) { return Sleef_finz_sind1_u10purecfma(a); }
   static V Cos(V a) { return Sleef_finz_cosd1_u10purecfma(a); }
 };

@@ -62,11 +62,12 @@ class TLaneChunk {
     const std::size_t multiple = LaneMultiple(path);
     const std::size_t padded = (runs + multiple - 1) / multiple * multiple;
     for (auto* values :
-         {&theta_, &omega_, &inverseQuality_, &amplitude_, &savedTheta_, &savedOmega_})
+         {&theta_, &turns_, &omega_, &inverseQuality_, &amplitude_, &savedTheta_, &savedOmega_})
       values->assign(padded, 0.0);
     if (measure)
       for (auto& tangent : tangent_) tangent.assign(padded, 0.0);
     lanes_.Theta = theta_.data();
+    lanes_.Turns = turns_.data();
     lanes_.Omega = omega_.data();
     lanes_.InverseQuality = inverseQuality_.data();
     lanes_.Amplitude = amplitude_.data();
@@ -88,7 +89,7 @@ class TLaneChunk {
 
   /// Empties a lane whose run has ended, so that it computes nothing costly.
   void Clear(std::size_t lane) {
-    theta_[lane] = omega_[lane] = inverseQuality_[lane] = amplitude_[lane] = 0.0;
+    theta_[lane] = turns_[lane] = omega_[lane] = inverseQuality_[lane] = amplitude_[lane] = 0.0;
     if (measure_)
       for (auto& tangent : tangent_) tangent[lane] = 0.0;
   }
@@ -104,13 +105,14 @@ class TLaneChunk {
   /// fault, found by taking those steps again one at a time on the scalar path (the same bits).
   std::pair<std::int64_t, std::string> Fault(std::size_t lane, std::int64_t k,
                                              std::int64_t count) const {
-    std::array<double, kVectorsInFlight> theta{}, omega{}, inverseQuality{}, amplitude{};
+    std::array<double, kVectorsInFlight> theta{}, turns{}, omega{}, inverseQuality{}, amplitude{};
     theta[0] = savedTheta_[lane];
     omega[0] = savedOmega_[lane];
     inverseQuality[0] = inverseQuality_[lane];
     amplitude[0] = amplitude_[lane];
     TLaneBlock one;
     one.Theta = theta.data();
+    one.Turns = turns.data();
     one.Omega = omega.data();
     one.InverseQuality = inverseQuality.data();
     one.Amplitude = amplitude.data();
@@ -124,7 +126,9 @@ class TLaneChunk {
     return {k + count, EOverflow().what()};
   }
 
-  double Theta(std::size_t lane) const { return theta_[lane]; }
+  /// The reduced angle, and the angle as integrated (never wrapped).
+  double ReducedTheta(std::size_t lane) const { return theta_[lane]; }
+  double Theta(std::size_t lane) const { return UnwrappedAngle(theta_[lane], turns_[lane]); }
   double Omega(std::size_t lane) const { return omega_[lane]; }
 
   /// Orthonormalizes the lane's tangent vectors: the stretch of the period that ended.
@@ -143,7 +147,7 @@ class TLaneChunk {
   const TDriveGrid& grid_;
   TLaneKernel kernel_;
   bool measure_;
-  std::vector<double> theta_, omega_, inverseQuality_, amplitude_, savedTheta_, savedOmega_;
+  std::vector<double> theta_, turns_, omega_, inverseQuality_, amplitude_, savedTheta_, savedOmega_;
   std::array<std::vector<double>, 4> tangent_;
   TLaneBlock lanes_;
 };
@@ -226,7 +230,7 @@ class TGroupRunner {
       for (std::size_t i = 0; i < lanes.size(); ++i) {
         TLaneRun& lane = lanes[i];
         if (!lane.Active) continue;
-        const double theta = chunk.Theta(i), omega = chunk.Omega(i);
+        const double theta = chunk.ReducedTheta(i), omega = chunk.Omega(i);
         if (!Finite(theta, omega)) {
           auto [step, fault] = chunk.Fault(i, k, count);
           Finish(chunk, i, lane, TRunEnding::Faulted, std::move(fault), step);
