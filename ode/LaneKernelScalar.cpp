@@ -1,7 +1,11 @@
 // One lane at a time: std::fma where the vector paths fuse, and SLEEF's scalar sine, whose bits
 // are those of its vector sines.
-// <cmath> first: with -mfma it defines FP_FAST_FMA, under which sleef.h declares the FMA build.
 #include <cmath>
+// sleef.h declares the FMA build of its scalar functions only under FP_FAST_FMA, which GCC's
+// <cmath> defines with -mfma and clang's does not; this file is compiled with -mfma.
+#ifndef FP_FAST_FMA
+#define FP_FAST_FMA 1
+#endif
 // clang-format off
 #include <sleef.h>
 // clang-format on
