@@ -1,5 +1,7 @@
 #include "DriveGrid.h"
 
+#include <sleef.h>
+
 #include <cmath>
 
 #include "Engine.h"
@@ -9,9 +11,12 @@ namespace swaylab {
 namespace {
 constexpr long double kTwoPi = 6.283185307179586476925286766559L;
 
-/// cos(x) for |x| below a few turns, in extended precision and rounded once to double: glibc's
-/// own cosl, the same bits on every processor.
-double DriveCosine(long double phase) { return static_cast<double>(std::cos(phase)); }
+/// cos(x) for x below a few turns: x formed in extended precision and rounded to double, then
+/// SLEEF's deterministic cosine (pure C), the same bits on every processor (glibc's cosl may
+/// use the processor's own fcos, whose last bits are the vendor's).
+double DriveCosine(long double phase) {
+  return Sleef_cinz_cosd1_u10purec(static_cast<double>(phase));
+}
 
 std::int64_t FloorMod(std::int64_t a, std::int64_t n) { return ((a % n) + n) % n; }
 }  // namespace
