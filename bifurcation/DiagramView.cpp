@@ -167,9 +167,12 @@ QString TDiagramView::ColumnText(int column) const {
                     ? QStringLiteral("period %1").arg(summary.Measures->Period)
                     : QStringLiteral("no period found"));
   }
-  lines << QStringLiteral("%1 section points, on %2 heights of the diagram")
+  lines << QStringLiteral("%1 section %2, on %3 %4 of the diagram")
                .arg(locale.toString(static_cast<qulonglong>(points.Points)),
-                    locale.toString(static_cast<qulonglong>(points.Levels.size())));
+                    points.Points == 1 ? QStringLiteral("point") : QStringLiteral("points"),
+                    locale.toString(static_cast<qulonglong>(points.Levels.size())),
+                    points.Levels.size() == 1 ? QStringLiteral("height")
+                                              : QStringLiteral("heights"));
   if (points.Outside > 0)
     lines << QStringLiteral("%1 of them outside the range shown")
                  .arg(locale.toString(static_cast<qulonglong>(points.Outside)));

@@ -379,7 +379,12 @@ TEST_F(Bifurcation, AClickPutsTheColumnIntoTheMainWindowAndADoubleClickRunsIt) {
   const QString hover = view->ColumnText(2);
   EXPECT_TRUE(hover.startsWith("force amplitude = 1.2\n")) << hover.toStdString();
   EXPECT_TRUE(hover.contains("λ₁ = ")) << hover.toStdString();
-  EXPECT_TRUE(hover.contains(" section points, on ")) << hover.toStdString();
+  EXPECT_TRUE(hover.contains(QRegularExpression(" section points?, on \\d+ heights? of")))
+      << hover.toStdString();
+  // One point or one height is singular.
+  for (int column = 0; column < 6; ++column)
+    EXPECT_FALSE(view->ColumnText(column).contains(QRegularExpression("\\b1 (points|heights)\\b")))
+        << view->ColumnText(column).toStdString();
 
   Edit(F::TotalSteps)->setText("5000");  // the main window's own, unlike the diagram's
   QTest::mouseClick(view, Qt::LeftButton, {}, *at);
