@@ -21,8 +21,11 @@ namespace {
 /// A value's rows, kept in order, and its progress added to the sweep's.
 class TRowKeeper final : public TRunObserver {
  public:
-  TRowKeeper(TSectionRowStore& rows, TSweepProgress* progress) : rows_(rows), progress_(progress) {}
-  void OnSectionStep(const TSectionStep& step) override { rows_.Add(step); }
+  TRowKeeper(TSectionRowStore& rows, const TValueOptions& options)
+      : rows_(rows), progress_(options.Progress), keep_(options.KeepRows) {}
+  void OnSectionStep(const TSectionStep& step) override {
+    if (keep_) rows_.Add(step);
+  }
   void OnProgress(int percent) override {
     // The heartbeat repeats a value; a fault's progress may be anything.
     if (progress_ == nullptr || percent <= percent_ || percent > 100) return;
@@ -37,13 +40,14 @@ class TRowKeeper final : public TRunObserver {
  private:
   TSectionRowStore& rows_;
   TSweepProgress* progress_;
+  bool keep_;
   int percent_ = 0;
 };
 
 /// One value of a group: where its rows go, and its measurer.
 struct TGroupValue {
   TGroupValue(TValueResult& result, const TValueOptions& options)
-      : Keeper(result.Rows, options.Progress), Selection(options.PerCrossing, Keeper) {}
+      : Keeper(result.Rows, options), Selection(options.PerCrossing, Keeper) {}
   TRowKeeper Keeper;
   TRowSelection Selection;
   std::optional<TRunMeasurer> Measurer;
@@ -103,7 +107,7 @@ void RunOdeValues(std::span<const TFieldTexts> values, const TValueOptions& opti
   for (std::size_t v = 0; v < values.size(); ++v) {
     try {
       const TRunParameters params = ReadRunParameters(values[v]);
-      keepers.push_back(std::make_unique<TRowKeeper>(results[v].Rows, options.Progress));
+      keepers.push_back(std::make_unique<TRowKeeper>(results[v].Rows, options));
       runs.push_back({params, keepers.back().get(), options.Measure});
       runValue.push_back(v);
     } catch (const ERuntimeError& error) {
@@ -129,7 +133,7 @@ TValueResult RunValue(const TFieldTexts& texts, const TValueOptions& options,
     return result;
   }
   TValueResult result;
-  TRowKeeper keeper(result.Rows, options.Progress);
+  TRowKeeper keeper(result.Rows, options);
   TRowSelection selection(options.PerCrossing, keeper);
   std::optional<TRunMeasurer> measurer;
   try {

@@ -79,6 +79,8 @@ struct TValueOptions {
   /// The map, or the equation: one row per drive period at the section's exact phase, where
   /// PerCrossing and Section do not apply.
   TEngineSettings Engine = {};
+  /// Whether each value keeps its rows (a plane keeps only its measures).
+  bool KeepRows = true;
 };
 
 /// Runs one value: the ten field texts read exactly as the window reads them, on this thread
