@@ -1,5 +1,7 @@
 #include "OutputOptions.h"
 
+#include "EngineOptions.h"
+
 namespace swaylab {
 namespace {
 
@@ -24,7 +26,7 @@ std::optional<std::string> ReadOutputOptions(const TParsedCommandLine& command,
     if (!kind) return "--section takes cosine or phase, not '" + *section + "'";
     options.Section = *kind;
   }
-  return std::nullopt;
+  return ReadEngineOptions(command, options.Engine);
 }
 
 std::optional<TOutputRefusal> OutputPlacesRefusal(const TOutputOptions& options,

@@ -7,6 +7,7 @@
 
 #include "CommandLine.h"
 #include "RowOutput.h"
+#include "ode/Engine.h"
 #include "sim/PhaseSection.h"
 
 namespace swaylab {
@@ -18,6 +19,7 @@ struct TOutputOptions {
   TSectionKind Section = TSectionKind::Cosine;  // which steps are on the section
   std::optional<std::string> MeasuresPath;      // the Lyapunov exponents, period and verdict
   std::optional<std::string> MetadataPath;      // the JSON record of the run
+  TEngineSettings Engine;                       // the map, or the equation (EngineOptions.h)
 };
 
 // The shared options as a tool lists them in its usage. The help speaks of one run; a tool
@@ -44,7 +46,8 @@ inline constexpr TToolOption kMetadataOption = {
     "write a JSON record of the fields, the options and the\ncommand that makes the same rows"};
 
 /// Reads the shared options of a parsed command line into `options`. Returns the message of a
-/// bad one, a usage error: "--section takes cosine or phase, not 'sine'".
+/// bad one, a usage error: "--section takes cosine or phase, not 'sine'"; the engine's options
+/// last (ReadEngineOptions).
 std::optional<std::string> ReadOutputOptions(const TParsedCommandLine& command,
                                              TOutputOptions& options);
 

@@ -1,5 +1,6 @@
 #include "SweepRecord.h"
 
+#include "ode/EngineRecord.h"
 #include "runtime/NumberText.h"
 #include "runtime/ProgramVersion.h"
 
@@ -25,6 +26,8 @@ std::vector<std::string> SweepArguments(const TSweepSettings& settings) {
   if (settings.PerCrossing) arguments.push_back("--per-crossing");
   if (settings.Section == TSectionKind::Phase)
     arguments.insert(arguments.end(), {"--section", "phase"});
+  const std::vector<std::string> engine = EngineArguments(settings.Engine);
+  arguments.insert(arguments.end(), engine.begin(), engine.end());
   return arguments;
 }
 
@@ -44,6 +47,8 @@ TRunMetadata SweepRecord(const TSweepSettings& settings) {
                     {"count", std::to_string(settings.Count)},
                     {"per-crossing", settings.PerCrossing ? "true" : "false"},
                     {"section", settings.Section == TSectionKind::Phase ? "phase" : "cosine"}};
+  const auto engine = EngineRecordOptions(settings.Engine);
+  record.Options.insert(record.Options.end(), engine.begin(), engine.end());
   return record;
 }
 

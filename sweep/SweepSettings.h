@@ -17,6 +17,7 @@ struct TSweepSettings {
   TFieldTexts Texts;     // every field's text; the varied field's is not used
   bool PerCrossing = false;
   TSectionKind Section = TSectionKind::Cosine;
+  TEngineSettings Engine = {};  // the map, or the equation (where the two above do not apply)
 };
 
 /// The setting of a range that does not convert: a bound, or the step between the values.

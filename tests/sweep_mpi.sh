@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # swaylab-sweep under mpirun: two processes (one thread each, and two threads each, with groups
 # of the default width and of 3 values) write the same rows and measures as one process alone
-# running its values one at a time, faults included; the rows go to a file that the first
-# process writes itself, and whatever keeps them from it is refused or reported; SIGINT to
-# mpirun ends every process with whole values written.
+# running its values one at a time, faults included, on the map and on the equation; the rows
+# go to a file that the first process writes itself, and whatever keeps them from it is refused
+# or reported; SIGINT to mpirun ends every process with whole values written.
 set -euo pipefail
 sweep=$(readlink -f "$1")
 work=$(mktemp -d)
@@ -35,6 +35,21 @@ for threads in 1 2; do
     { cat "$work/mpi.err"; fail "the fault is not told"; }
   [ "$status" -ne 0 ] || fail "mpirun -np 2: exit status 0 after a fault"
 done
+
+# The equation's engine: two processes give one process's rows and measures, faults included.
+ode=(--engine ode --steps-per-period 64 --vary quality --from -2 --to 2 --count 9 --steps 200000
+  --skip 0)
+status=0
+"$sweep" "${ode[@]}" --threads 1 --measures "$work/ode-alone-measures.csv" \
+  >"$work/ode-alone.csv" 2>/dev/null || status=$?
+[ "$status" -eq 1 ] || fail "the equation, one process: exit status $status, not 1 (quality 0 faults)"
+status=0
+"${mpirun[@]}" -np 2 "$sweep" "${ode[@]}" --threads 2 --output "$work/ode-mpi.csv" \
+  --measures "$work/ode-mpi-measures.csv" 2>/dev/null || status=$?
+[ "$status" -eq 1 ] || fail "the equation, mpirun -np 2: exit status $status, not 1"
+cmp "$work/ode-alone.csv" "$work/ode-mpi.csv" || fail "the equation, mpirun -np 2: other rows"
+cmp "$work/ode-alone-measures.csv" "$work/ode-mpi-measures.csv" ||
+  fail "the equation, mpirun -np 2: other measures"
 
 # Rows on standard output under a launcher would lose the failures of their writes.
 status=0

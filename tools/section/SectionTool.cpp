@@ -6,10 +6,13 @@
 #include <string>
 
 #include "cmdline/CommandLine.h"
+#include "cmdline/EngineOptions.h"
 #include "cmdline/OutputOptions.h"
 #include "cmdline/PictureOutput.h"
 #include "cmdline/ProgressLine.h"
 #include "cmdline/RowOutput.h"
+#include "ode/EngineRecord.h"
+#include "ode/OdeGroup.h"
 #include "platform/canvas/GuiApplication.h"
 #include "platform/canvas/ImageCanvas.h"
 #include "plot/PlotFrame.h"
@@ -39,7 +42,7 @@ const TToolDescription& Description() {
       about,
       "Parameters:",
       {kOutputOption, kPngOption, kPerCrossingOption, kSectionOption, kMeasuresOption,
-       kMetadataOption},
+       kMetadataOption, kEngineOption, kStepsPerPeriodOption},
       "Columns: step (index, from 0), time (the section clock, s), theta (rad, never\n"
       "wrapped), omega (rad/s), theta_plot (theta reduced to one turn), pixel_x and\n"
       "pixel_y (the point in the window); numbers with 17 significant digits.\n\n"
@@ -111,6 +114,22 @@ class TRunImage {
   std::optional<TRunPicture> picture_;
 };
 
+/// Runs the section on the engine the options choose, and keeps the equation's measures in
+/// `measures` (the map's come from the run's measurer). The equation's fault comes as an
+/// ERuntimeError naming its step, where the map's comes from the step itself.
+TRunEnding RunOnEngine(const TRunParameters& params, const TOutputOptions& outputs,
+                       TRunObserver& tap, const TRunOptions& runOptions,
+                       std::optional<TRunMeasures>& measures) {
+  if (outputs.Engine.Engine == TEngine::Map)
+    return RunPendulum(params, tap, InterruptionToken(), runOptions);
+  TOdeRunEnd end = RunOde(params, outputs.Engine.StepsPerPeriod, tap, InterruptionToken(),
+                          outputs.MeasuresPath.has_value());
+  measures = std::move(end.Measures);
+  if (end.Ending == TRunEnding::Faulted)
+    throw ERuntimeError("the equation's step " + std::to_string(end.FaultStep) + ": " + end.Fault);
+  return end.Ending;
+}
+
 }  // namespace
 
 int RunSectionTool(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
@@ -141,6 +160,7 @@ int RunSectionTool(int argc, const char* const* argv, std::FILE* out, std::FILE*
   TRunPicture* picture = image ? &image->Picture() : nullptr;
   std::optional<TOutputFile> measuresFile;
   std::optional<TRunMeasurer> measurer;
+  std::optional<TRunMeasures> odeMeasures;
   if (outputs.MeasuresPath) {
     measuresFile.emplace(*outputs.MeasuresPath);
     if (!measuresFile->Open()) {
@@ -159,11 +179,12 @@ int RunSectionTool(int argc, const char* const* argv, std::FILE* out, std::FILE*
   TRunOptions runOptions{.Section = outputs.Section};
   try {
     const TRunParameters params = ReadRunParameters(texts);
-    if (outputs.MeasuresPath) runOptions.Measurer = &measurer.emplace(params);
+    if (outputs.MeasuresPath && outputs.Engine.Engine == TEngine::Map)
+      runOptions.Measurer = &measurer.emplace(params);
     TSectionTap tap(picture, params.PixelSize, progress, selection.Observer());
     if (picture != nullptr) picture->DrawAxes(params.VerticalScale);
     // SIGINT or SIGTERM stops the run where it is: the rows and the picture until then stay.
-    if (RunPendulum(params, tap, InterruptionToken(), runOptions) == TRunEnding::Completed &&
+    if (RunOnEngine(params, outputs, tap, runOptions, odeMeasures) == TRunEnding::Completed &&
         picture != nullptr)
       picture->DrawAxes(params.VerticalScale);
     selection.Finish();
@@ -188,7 +209,9 @@ int RunSectionTool(int argc, const char* const* argv, std::FILE* out, std::FILE*
   if (measuresFile && measuresFile->IsOpen()) {
     std::string text = MeasuresCsvHeader();
     // A run whose texts did not convert gets a row too, as a sweep's value does.
-    AppendMeasuresRow(text, measurer ? measurer->Result() : NoMeasures());
+    AppendMeasuresRow(text, measurer      ? measurer->Result()
+                            : odeMeasures ? *odeMeasures
+                                          : NoMeasures());
     if (!measuresFile->Commit(text)) {
       ReportError(
           err, kName,
@@ -199,8 +222,9 @@ int RunSectionTool(int argc, const char* const* argv, std::FILE* out, std::FILE*
   if (outputs.MetadataPath &&
       !WriteMetadataFile(
           *outputs.MetadataPath,
-          SectionRecord(std::string(kName), texts, outputs.PerCrossing, outputs.Section), err,
-          kName))
+          WithEngine(SectionRecord(std::string(kName), texts, outputs.PerCrossing, outputs.Section),
+                     outputs.Engine),
+          err, kName))
     status = kExitFailed;
   if (!rowsOut.Finish(err)) return kExitFailed;
   if (InterruptionToken().stop_requested()) return InterruptedExitStatus();

@@ -23,7 +23,8 @@ TValueOptions TSweepDistribution::ValueOptions() {
   return {.PerCrossing = options_.PerCrossing,
           .Section = options_.Section,
           .Measure = options_.MeasuresPath.has_value(),
-          .Progress = &progress_};
+          .Progress = &progress_,
+          .Engine = options_.Engine};
 }
 
 double TSweepDistribution::OwnFraction() const {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "cmdline/EngineOptions.h"
+
 #include "runtime/NumberText.h"
 #include "runtime/Processors.h"
 
@@ -50,7 +52,9 @@ const TToolDescription& SweepToolDescription() {
        kMetadataOption,
        kMeasuresOption.WithHelp(
            "write each value's Lyapunov exponents, period and verdict\nto FILE as CSV; with --png "
-           "the picture gets a strip of\nlambda1 under the diagram")},
+           "the picture gets a strip of\nlambda1 under the diagram"),
+       kEngineOption,
+       kStepsPerPeriodOption},
       "Columns: value (the varied parameter's text), then swaylab-section's: step, time (s),\n"
       "theta (rad, never wrapped), omega (rad/s), theta_plot (reduced to one turn),\n"
       "pixel_x, pixel_y.\n\n"
@@ -127,7 +131,8 @@ TSweepSettings SweepSettingsOf(const TSweepOptions& o) {
           .Count = o.Count,
           .Texts = o.BaseTexts,
           .PerCrossing = o.PerCrossing,
-          .Section = o.Section};
+          .Section = o.Section,
+          .Engine = o.Engine};
 }
 
 }  // namespace swaylab
