@@ -15,9 +15,12 @@ namespace {
 constexpr int kHelpColumn = 20;
 
 void PrintOption(std::FILE* stream, const std::string& left, std::string_view help) {
-  std::fprintf(stream, "  %-*s", kHelpColumn - 2, left.c_str());
-  if (static_cast<int>(left.size()) > kHelpColumn - 3)
-    std::fprintf(stream, "\n%*s", kHelpColumn, "");
+  // The help stays at least two blanks away from the option (as help2man needs to tell them
+  // apart), or starts on the next line.
+  if (static_cast<int>(left.size()) > kHelpColumn - 4)
+    std::fprintf(stream, "  %s\n%*s", left.c_str(), kHelpColumn, "");
+  else
+    std::fprintf(stream, "  %-*s", kHelpColumn - 2, left.c_str());
   for (std::size_t start = 0;;) {
     const std::size_t end = help.find('\n', start);
     std::fprintf(stream, "%.*s\n", static_cast<int>(help.substr(start, end - start).size()),
