@@ -1,13 +1,14 @@
 # The program's layers, lowest first: each is one folder and its main library. A layer may use
 # only layers listed before it, and links the libraries of those it uses, so that the
 # dependencies run one way: the run-time layer, the run, the equation's engine, the sweep, the
-# plot, the canvas, the bifurcation diagram and the window toolkit, then the tools' command
-# line, the tools and the windows.
+# basins, the plot, the canvas, the bifurcation diagram and the window toolkit, then the tools'
+# command line, the tools and the windows.
 set(SWAYLAB_LAYERS
   runtime=swaylab_runtime
   sim=swaylab_sim
   ode=swaylab_ode
   sweep=swaylab_sweep
+  basins=swaylab_basins
   plot=swaylab_plot
   platform/canvas=swaylab_canvas
   diagram=swaylab_diagram
@@ -15,6 +16,7 @@ set(SWAYLAB_LAYERS
   cmdline=swaylab_cmdline
   tools/section=swaylab_section_tool
   tools/sweep=swaylab_sweep_tool
+  tools/basins=swaylab_basins_tool
   motion=swaylab_motion
   bifurcation=swaylab_bifurcation
   app=swaylab_form)

@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -14,9 +15,12 @@ namespace {
 constexpr int kHelpColumn = 20;
 
 void PrintOption(std::FILE* stream, const std::string& left, std::string_view help) {
-  std::fprintf(stream, "  %-*s", kHelpColumn - 2, left.c_str());
-  if (static_cast<int>(left.size()) > kHelpColumn - 3)
-    std::fprintf(stream, "\n%*s", kHelpColumn, "");
+  // The help stays at least two blanks away from the option (as help2man needs to tell them
+  // apart), or starts on the next line.
+  if (static_cast<int>(left.size()) > kHelpColumn - 4)
+    std::fprintf(stream, "  %s\n%*s", left.c_str(), kHelpColumn, "");
+  else
+    std::fprintf(stream, "  %-*s", kHelpColumn - 2, left.c_str());
   for (std::size_t start = 0;;) {
     const std::size_t end = help.find('\n', start);
     std::fprintf(stream, "%.*s\n", static_cast<int>(help.substr(start, end - start).size()),
@@ -25,6 +29,13 @@ void PrintOption(std::FILE* stream, const std::string& left, std::string_view he
     std::fprintf(stream, "%*s", kHelpColumn, "");
     start = end + 1;
   }
+}
+
+/// Why the tool leaves out the parameter, or nothing when it takes it.
+std::optional<std::string_view> OmissionOf(const TToolDescription& tool, TParameterField field) {
+  for (const auto& [omitted, reason] : tool.Omitted)
+    if (omitted == field) return reason;
+  return std::nullopt;
 }
 
 const TToolOption* FindToolOption(const TToolDescription& tool, std::string_view name) {
@@ -40,6 +51,19 @@ std::optional<std::string> TParsedCommandLine::Option(std::string_view name) con
   for (const auto& [given, value] : Options)
     if (given == name) text = value;
   return text;
+}
+
+std::optional<std::vector<std::string>> TParsedCommandLine::OptionTexts(
+    std::string_view name) const {
+  const std::optional<std::string> joined = Option(name);
+  if (!joined) return std::nullopt;
+  std::vector<std::string> texts(1);
+  for (const char c : *joined)
+    if (c == '\0')
+      texts.emplace_back();
+    else
+      texts.back() += c;
+  return texts;
 }
 
 TFieldTexts TParsedCommandLine::GivenTexts() const {
@@ -77,10 +101,25 @@ std::optional<std::string> ParseCommandLine(int argc, const char* const* argv,
     }
     const TParameterFieldInfo* parameter = FindParameterOption(arg);
     const TToolOption* own = FindToolOption(tool, arg);
+    if (parameter != nullptr)
+      if (const auto reason = OmissionOf(tool, parameter->Field))
+        return std::string(arg) + " does not apply to " + std::string(tool.Name) + ": " +
+               std::string(*reason);
     if (parameter == nullptr && own != nullptr && own->Operand.empty())
       return "option '" + std::string(arg) + "' takes no value";
     if (parameter == nullptr && (own == nullptr || own->Operand.empty()))
       return "unknown option '" + std::string(arg) + "'";
+    // An operand of several words ("A B") takes that many texts, each its own argument.
+    const auto texts = own != nullptr && parameter == nullptr
+                           ? std::count(own->Operand.begin(), own->Operand.end(), ' ') + 1
+                           : 1;
+    if (texts > 1) {
+      if (value || i + texts >= argc)
+        return "option '" + std::string(arg) + "' needs " + std::to_string(texts) +
+               " texts: " + std::string(arg) + " " + std::string(own->Operand);
+      value.emplace(argv[++i]);
+      for (int k = 1; k < texts; ++k) value->append(1, '\0').append(argv[++i]);
+    }
     if (!value) {
       if (i + 1 >= argc) return "option '" + std::string(arg) + "' needs a text";
       value = argv[++i];
@@ -99,6 +138,7 @@ void PrintUsage(std::FILE* stream, const TToolDescription& tool) {
                static_cast<int>(tool.About.size()), tool.About.data(),
                static_cast<int>(tool.ParametersHeading.size()), tool.ParametersHeading.data());
   for (const auto& info : kParameterFields) {
+    if (OmissionOf(tool, info.Field)) continue;
     PrintOption(stream, ParameterOption(info.Field) + " TEXT",
                 std::string(info.Help) + " (default " + DefaultFieldText(info.Field) + ")");
   }

@@ -23,7 +23,7 @@ enum TExitStatus : int {
 /// A tool's own option beside the ten parameter options.
 struct TToolOption {
   std::string_view Name;     // "--png"
-  std::string_view Operand;  // "FILE"; empty for a flag
+  std::string_view Operand;  // "FILE"; empty for a flag; "A B": the option takes two texts
   std::string_view Help;     // may hold newlines: each further line is indented
 
   /// The same option with a tool's own help.
@@ -38,6 +38,9 @@ struct TToolDescription {
   std::string_view ParametersHeading;
   std::vector<TToolOption> Options;
   std::string_view Epilogue;  // exit statuses and notes
+  /// Parameters that do not apply to the tool, each with the reason its refusal gives: they
+  /// are left out of the usage.
+  std::vector<std::pair<TParameterField, std::string_view>> Omitted = {};
 };
 
 /// The arguments as given: parameter texts by field, the tool's options by name (a flag holds
@@ -47,8 +50,11 @@ struct TParsedCommandLine {
   std::vector<std::pair<std::string, std::string>> Options;
   bool Help = false;
 
-  /// The last text given for a tool option.
+  /// The last text given for a tool option (an option of several texts holds them joined by
+  /// NUL characters, which no argument holds: see OptionTexts).
   std::optional<std::string> Option(std::string_view name) const;
+  /// The texts of the last time an option of several texts was given.
+  std::optional<std::vector<std::string>> OptionTexts(std::string_view name) const;
   bool Flag(std::string_view name) const { return Option(name).has_value(); }
   /// The parameters' texts, with each missing one at its default, each through AcceptPoint.
   TFieldTexts FieldTexts() const;
@@ -56,7 +62,8 @@ struct TParsedCommandLine {
   TFieldTexts GivenTexts() const;
 };
 
-/// Parses `--name TEXT`, `--name=TEXT` and flags. "--help" ends the parsing at once. Returns
+/// Parses `--name TEXT`, `--name=TEXT`, flags and `--name TEXT TEXT` for an option whose
+/// operand names several texts. "--help" ends the parsing at once. Returns
 /// the message of the first bad argument, if any.
 std::optional<std::string> ParseCommandLine(int argc, const char* const* argv,
                                             const TToolDescription& tool,

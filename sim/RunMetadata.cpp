@@ -1,5 +1,6 @@
 #include "RunMetadata.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "runtime/NumberText.h"
@@ -49,8 +50,13 @@ std::string ShellCommand(const std::vector<std::string>& words) {
 std::string RunMetadataJson(const TRunMetadata& metadata) {
   std::string json = "{\n  \"program\": " + JsonString(metadata.Program) +
                      ",\n  \"version\": " + JsonString(metadata.Version) + ",\n  \"fields\": {";
+  bool first = true;
   for (const auto& info : kParameterFields) {
-    json += info.Field == TParameterField{} ? "\n" : ",\n";
+    if (std::find(metadata.Omitted.begin(), metadata.Omitted.end(), info.Field) !=
+        metadata.Omitted.end())
+      continue;
+    json += first ? "\n" : ",\n";
+    first = false;
     json += "    " + JsonString(std::string(info.Name)) + ": " +
             JsonString(metadata.Texts[static_cast<std::size_t>(info.Field)]);
   }
@@ -61,7 +67,10 @@ std::string RunMetadataJson(const TRunMetadata& metadata) {
             JsonString(metadata.Options[i].second);
   }
   json += metadata.Options.empty() ? "},\n" : "\n  },\n";
-  json += "  \"command\": " + JsonString(ShellCommand(metadata.Command)) + "\n}\n";
+  json += "  \"command\": " + JsonString(ShellCommand(metadata.Command));
+  for (const auto& [name, value] : metadata.Members)
+    json += ",\n  " + JsonString(name) + ": " + value;
+  json += "\n}\n";
   return json;
 }
 

@@ -19,6 +19,10 @@ struct TRunMetadata {
   std::vector<std::pair<std::string, std::string>> Options;
   /// The arguments that make the same rows again, the program's name first.
   std::vector<std::string> Command;
+  /// Fields the tool does not take: left out of "fields".
+  std::vector<TParameterField> Omitted = {};
+  /// Further members after "command", each its name and its JSON value as written.
+  std::vector<std::pair<std::string, std::string>> Members = {};
 };
 
 /// The record as JSON, keys in a fixed order, one per line.

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The manual pages of the three programs: each renders without a warning, keeps every option
+# The manual pages of the four programs: each renders without a warning, keeps every option
 # of the program's --help as one tagged paragraph (help2man breaks a wrapped description into
 # a tag and a loose paragraph, .IP or .HP, which no page may hold), and names no decimal
 # separator "currently" in use, which would be the build machine's.

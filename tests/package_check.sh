@@ -67,10 +67,11 @@ check_copyright() {
 }
 
 contents=$(dpkg-deb -c "$package")
-for file in usr/bin/swaylab usr/bin/swaylab-section usr/bin/swaylab-sweep \
+for file in usr/bin/swaylab usr/bin/swaylab-section usr/bin/swaylab-sweep usr/bin/swaylab-basins \
   usr/share/applications/swaylab.desktop usr/share/icons/hicolor/scalable/apps/swaylab.svg \
   usr/share/metainfo/swaylab.metainfo.xml usr/share/man/man1/swaylab.1.gz \
   usr/share/man/man1/swaylab-section.1.gz usr/share/man/man1/swaylab-sweep.1.gz \
+  usr/share/man/man1/swaylab-basins.1.gz \
   usr/share/doc/swaylab/copyright; do
   grep -q " \./$file\$" <<<"$contents" || { echo "the package lacks /$file"; exit 1; }
 done
