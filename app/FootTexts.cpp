@@ -45,6 +45,31 @@ std::string RunEndText(const TRunReport& report) {
   return text + OwnParametersNote(report);
 }
 
+std::string EquationRunningText(const TEngineSettings& engine, long double seconds) {
+  return "Running " + FloatToStr(seconds) + " s of " + EngineDescription(engine) +
+         std::string(kDot) + "Esc stops";
+}
+
+std::string EquationRunEndText(const TRunReport& report, const TEngineSettings& engine,
+                               long double seconds) {
+  switch (report.Ending) {
+    case TRunEnding::Completed:
+      return "Done: " + FloatToStr(seconds) + " s of " + EngineDescription(engine);
+    case TRunEnding::Stopped:
+      return "Stopped: drawn by " + EngineDescription(engine) + std::string(kDot) +
+             "Run starts again";
+    case TRunEnding::Faulted:
+      break;
+  }
+  return "Ended by a fault at equation step " + std::to_string(report.FaultStep) + ": " +
+         ErrorBoxText(report.FaultMessage) + std::string(kDot) + EngineDescription(engine);
+}
+
+std::string EquationRunCannotGoOnText() {
+  return "Continue goes on with the map's steps only: with the pendulum's equation, Run makes "
+         "the whole run (more steps in the field make it longer)";
+}
+
 std::string NoRunToContinueText() { return "No run to continue: Run starts one"; }
 
 std::string FaultedRunCannotGoOnText() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "ode/Engine.h"
 #include "sim/RunEnding.h"
 
 namespace swaylab {
@@ -28,6 +29,16 @@ std::string RunningText(const TRunReport& report, std::int64_t steps);
 /// in all · …", "Stopped at step N · …" (N the last step made, counted from 0) or "Ended by a
 /// fault: …" with the error box's text.
 std::string RunEndText(const TRunReport& report);
+
+/// The same for a run of the pendulum's equation, which names its engine and the simulated
+/// seconds: "Running 2000 s of the pendulum's equation, RK4 at 600 steps a period · Esc stops",
+/// "Done: 2000 s of …", "Stopped: … · Run starts again", or "Ended by a fault at equation step
+/// N: …" (the equation's own step).
+std::string EquationRunningText(const TEngineSettings& engine, long double seconds);
+std::string EquationRunEndText(const TRunReport& report, const TEngineSettings& engine,
+                               long double seconds);
+/// Continue after a run of the equation, which makes whole runs only.
+std::string EquationRunCannotGoOnText();
 
 /// Continue before any run, or after a Run whose fields did not convert.
 std::string NoRunToContinueText();

@@ -1,6 +1,7 @@
 #include "Form1.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -157,8 +158,49 @@ void TForm1::CreateActions() {
     // The motion window takes it from its next start, as a run here does.
     if (motion_ != nullptr) motion_->SetSectionKind(SectionKind());
   });
+  CreateEngineMenu();
   caption_ = plotMenu_->addAction(QStringLiteral("C&aption on saved pictures"));
   caption_->setCheckable(true);  // off: the picture is the window's plot as it is
+}
+
+void TForm1::CreateEngineMenu() {
+  QMenu* engines = plotMenu_->addMenu(QStringLiteral("&Engine"));
+  engines->setToolTipsVisible(true);
+  engines->menuAction()->setStatusTip(
+      QStringLiteral("What computes the runs here and in the bifurcation and motion windows"));
+  auto* group = new QActionGroup(engines);
+  const TEngine chosen = TWindowSettings::Engine();
+  for (TEngine engine : {TEngine::Map, TEngine::Ode}) {
+    const bool map = engine == TEngine::Map;
+    QAction* action =
+        engines->addAction(map ? QStringLiteral("&Map: the program's classic numbers")
+                               : QStringLiteral("&ODE: the pendulum's equation, RK4 at %1 steps "
+                                                "a period")
+                                     .arg(kDefaultStepsPerPeriod));
+    const QString tip =
+        map ? QStringLiteral("The program's own fixed map, step by step: its classic numbers")
+            : QStringLiteral(
+                  "θ'' = −θ'/q − sin θ + g cos(ωD t) by classical Runge-Kutta, one "
+                  "row per drive period at the section's exact phase: the physics, "
+                  "about a thousand times faster; Continue stays with the map");
+    action->setToolTip(tip);
+    action->setStatusTip(tip);
+    action->setCheckable(true);
+    action->setChecked(engine == chosen);
+    group->addAction(action);
+    connect(action, &QAction::toggled, this, [this, engine](bool on) {
+      if (!on) return;
+      TWindowSettings::SetEngine(engine);
+      // The motion window takes it from its next start, as a run here does.
+      if (motion_ != nullptr) motion_->SetEngine(EngineSettings());
+    });
+    engineActions_[map ? 0 : 1] = action;
+  }
+}
+
+TEngineSettings TForm1::EngineSettings() const {
+  return {EngineAction(TEngine::Ode)->isChecked() ? TEngine::Ode : TEngine::Map,
+          kDefaultStepsPerPeriod};
 }
 
 void TForm1::ApplyWidgetFonts() {
@@ -222,6 +264,8 @@ void TForm1::ContinueRun() {
   if (running_) return;
   if (run_ == nullptr) {
     foot_->SetText(TFootLine::Run, ToQString(NoRunToContinueText()));
+  } else if (run_->Engine().Engine == TEngine::Ode) {
+    foot_->SetText(TFootLine::Run, ToQString(EquationRunCannotGoOnText()));
   } else if (!run_->CanGoOn()) {
     foot_->SetText(TFootLine::Run, ToQString(FaultedRunCannotGoOnText()));
   } else {
@@ -252,17 +296,26 @@ void TForm1::MakeSteps(bool continued) {
                                 [this](const TDroppedInput& input) { OnInputDuringRun(input); });
     TFormRunView view(RunDisplay(), rows_);
     try {
-      if (!continued) run_ = std::make_unique<TFormRun>(FieldTexts(), SectionKind());
-      // Continue keeps the run's own parameters: other ones would make another pendulum.
-      report.OwnParameters =
-          continued && (run_->Texts() != FieldTexts() || run_->Section() != SectionKind());
-      foot_->SetText(TFootLine::Run,
-                     ToQString(RunningText(
-                         report, std::max<std::int64_t>(0, run_->Parameters().TotalSteps + 1LL))));
+      if (!continued)
+        run_ = std::make_unique<TFormRun>(FieldTexts(), SectionKind(), EngineSettings());
       foot_->SetText(TFootLine::Measures, QString());
-      report.Ending = view.Advance(run_->Steps(), runStop_.get_token()) == TRunEnding::Completed
-                          ? TRunEnding::Completed
-                          : TRunEnding::Stopped;
+      if (run_->Engine().Engine == TEngine::Ode) {
+        foot_->SetText(TFootLine::Run,
+                       ToQString(EquationRunningText(run_->Engine(), run_->Seconds())));
+        const TOdeRunEnd end = view.RunEquation(*run_, runStop_.get_token());
+        report.Ending = end.Ending;
+        error = end.Fault;
+      } else {
+        // Continue keeps the run's own parameters: other ones would make another pendulum.
+        report.OwnParameters =
+            continued && (run_->Texts() != FieldTexts() || run_->Section() != SectionKind());
+        foot_->SetText(TFootLine::Run,
+                       ToQString(RunningText(report, std::max<std::int64_t>(
+                                                         0, run_->Parameters().TotalSteps + 1LL))));
+        report.Ending = view.Advance(run_->Steps(), runStop_.get_token()) == TRunEnding::Completed
+                            ? TRunEnding::Completed
+                            : TRunEnding::Stopped;
+      }
     } catch (const EFieldError& fault) {
       error = fault.what();
       failedField = fault.Field();
@@ -278,7 +331,12 @@ void TForm1::MakeSteps(bool continued) {
   report.FaultMessage = error;
   report.StepsMade = run_ != nullptr ? run_->StepsMade() : 0;
   report.FaultStep = run_ != nullptr ? run_->FaultStep() : -1;
-  foot_->SetText(TFootLine::Run, run_ != nullptr ? ToQString(RunEndText(report)) : QString());
+  QString runText;
+  if (run_ != nullptr && run_->Engine().Engine == TEngine::Ode)
+    runText = ToQString(EquationRunEndText(report, run_->Engine(), run_->Seconds()));
+  else if (run_ != nullptr)
+    runText = ToQString(RunEndText(report));
+  foot_->SetText(TFootLine::Run, runText);
   foot_->SetText(TFootLine::Measures,
                  run_ != nullptr ? ToQString(MeasuresFootText(run_->Measures())) : QString());
   if (exitAfterRun_) {
@@ -355,6 +413,7 @@ void TForm1::ShowMotion() {
     // A window of its own, not a child: it stays independent of the main window's stacking.
     motion_ = std::make_unique<TMotionWindow>(*fields_);
     motion_->SetSectionKind(SectionKind());
+    motion_->SetEngine(EngineSettings());
   }
   motion_->Open();
 }
@@ -376,6 +435,7 @@ void TForm1::ShowBifurcation() {
         Button3Click();
       });
     };
+    link.Engine = [this] { return EngineSettings(); };
     // A window of its own, not a child: it stays independent of the main window's stacking.
     bifurcation_ = std::make_unique<TBifurcationWindow>(std::move(link));
   }

@@ -10,6 +10,7 @@
 #include <stop_token>
 
 #include "FootLines.h"
+#include "ode/Engine.h"
 #include "platform/window/SaveAction.h"
 #include "sim/PhaseSection.h"
 #include "sim/RunParameters.h"
@@ -72,6 +73,14 @@ class TForm1 final : public QWidget {
   QMenu* PlotMenu() const { return plotMenu_; }
   /// "Section at the exact phase": runs take TSectionKind::Phase; remembered between starts.
   QAction* ExactPhaseAction() const { return exactPhase_; }
+  /// "Engine", a submenu beside it: the map (the program's classic numbers) or the pendulum's
+  /// equation computes the runs here, in the bifurcation window and in the motion window;
+  /// remembered between starts.
+  QAction* EngineAction(TEngine engine) const {
+    return engineActions_[engine == TEngine::Map ? 0 : 1];
+  }
+  /// The engine that runs take now.
+  TEngineSettings EngineSettings() const;
   /// "Caption on saved pictures": the picture gets a caption of the run's fixed parameters.
   QAction* CaptionAction() const { return caption_; }
   /// The picture that Save picture writes: the plot's ground, frame and title with what runs
@@ -121,6 +130,8 @@ class TForm1 final : public QWidget {
   /// Makes the run's steps: a new run's (Run) or the last run's next ones (Continue), and tells
   /// in the foot how they ended.
   void MakeSteps(bool continued);
+  /// The "Engine" submenu of the plot's menu.
+  void CreateEngineMenu();
   /// The fields' texts and the section that Run would take now.
   TFieldTexts FieldTexts() const;
   TSectionKind SectionKind() const;
@@ -147,6 +158,7 @@ class TForm1 final : public QWidget {
   std::unique_ptr<TFootLines> foot_;
   QMenu* plotMenu_ = nullptr;
   QAction* exactPhase_ = nullptr;
+  std::array<QAction*, 2> engineActions_{};  // the map's, the equation's
   QAction* caption_ = nullptr;
   QString csvFilter_;  // the CSV dialog's filter chosen last
   std::unique_ptr<TSaveAction> save_;

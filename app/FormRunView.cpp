@@ -5,6 +5,7 @@
 #include <QProgressBar>
 
 #include "Form1.h"
+#include "FormRun.h"
 #include "PlotSurface.h"
 #include "Readouts.h"
 #include "runtime/NumberText.h"
@@ -32,6 +33,16 @@ TRunEnding TFormRunView::Advance(TPendulumRun& run, std::stop_token stop) {
   display_.Progress.setRange(0, 100);
   const TRunEnding end = run.Advance(*this, stop);
   if (end == TRunEnding::Completed) DrawAxes(params.VerticalScale);
+  return end;
+}
+
+TOdeRunEnd TFormRunView::RunEquation(TFormRun& run, std::stop_token stop) {
+  const TRunParameters& params = run.Parameters();
+  pixelSize_ = params.PixelSize;
+  DrawAxes(params.VerticalScale);
+  display_.Progress.setRange(0, 100);
+  TOdeRunEnd end = run.RunEquation(*this, std::move(stop));
+  if (end.Ending == TRunEnding::Completed) DrawAxes(params.VerticalScale);
   return end;
 }
 

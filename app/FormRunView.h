@@ -20,6 +20,8 @@ class QWidget;
 namespace swaylab {
 
 class TForm1;
+class TFormRun;
+struct TOdeRunEnd;
 class TPlotSurface;
 
 /// The window's parameter fields, read by a run.
@@ -53,6 +55,9 @@ class TFormRunView final : public TRunObserver {
   /// Makes the run's next steps (TotalSteps + 1 of them). Its first steps draw the axes before
   /// them; steps that complete draw the axes again, over the points.
   TRunEnding Advance(TPendulumRun& run, std::stop_token stop);
+  /// The equation's whole run (TFormRun::RunEquation), drawn as a new run of the map's is: the
+  /// axes before its rows, and again over them when it completes.
+  TOdeRunEnd RunEquation(TFormRun& run, std::stop_token stop);
 
   void OnSectionStep(const TSectionStep& step) override;
   void OnProgress(int percent) override;

@@ -8,6 +8,7 @@ namespace {
 QSettings Settings() { return QSettings(QStringLiteral("swaylab"), QStringLiteral("swaylab")); }
 
 const QString kExactPhase = QStringLiteral("section/exactPhase");
+const QString kEngine = QStringLiteral("run/engine");
 
 }  // namespace
 
@@ -16,5 +17,14 @@ bool TWindowSettings::SectionAtExactPhase() {
 }
 
 void TWindowSettings::SetSectionAtExactPhase(bool on) { Settings().setValue(kExactPhase, on); }
+
+TEngine TWindowSettings::Engine() {
+  const std::string name = Settings().value(kEngine).toString().toStdString();
+  return EngineNamed(name).value_or(TEngine::Map);
+}
+
+void TWindowSettings::SetEngine(TEngine engine) {
+  Settings().setValue(kEngine, QString::fromUtf8(EngineName(engine)));
+}
 
 }  // namespace swaylab

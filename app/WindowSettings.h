@@ -1,6 +1,8 @@
 /// \brief The window's choices that last from one program start to the next.
 #pragma once
 
+#include "ode/Engine.h"
+
 namespace swaylab {
 
 /// Kept with QSettings in the user's configuration folder ($XDG_CONFIG_HOME/swaylab/
@@ -11,6 +13,9 @@ class TWindowSettings {
   /// the cosine test. Off by default.
   static bool SectionAtExactPhase();
   static void SetSectionAtExactPhase(bool on);
+  /// "Engine": what computes the runs of the main window and its windows. The map by default.
+  static TEngine Engine();
+  static void SetEngine(TEngine engine);
 };
 
 }  // namespace swaylab

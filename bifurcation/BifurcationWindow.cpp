@@ -46,6 +46,12 @@ constexpr int kProgressSteps = 1000;
 /// "0:02:05".
 QString Duration(double seconds) { return QString::fromStdString(FormatDuration(seconds)); }
 
+/// The status line's note of the engine: nothing for the map, whose texts stay as they were.
+QString EngineNote(const TEngineSettings& engine) {
+  if (engine.Engine == TEngine::Map) return {};
+  return QStringLiteral(" · ") + QString::fromStdString(EngineDescription(engine));
+}
+
 /// A bound of a zoom as a text: the value rounded to the digits that one pixel of the diagram
 /// tells apart, in the current notation.
 std::string ZoomText(double value, double pixel) {
@@ -256,12 +262,13 @@ bool TBifurcationWindow::Compute() {
     computation_.reset();  // stops and joins a computation still going
   }
   computed_ = settings;
-  computation_ = std::make_unique<TDiagramComputation>(std::move(results), threads_);
+  const TEngineSettings engine = mainWindow_.Engine ? mainWindow_.Engine() : TEngineSettings{};
+  computation_ = std::make_unique<TDiagramComputation>(std::move(results), threads_, engine);
   view_->Show(&computation_->Results());
   progress_->setRange(0, kProgressSteps);
   progress_->setValue(0);
   reported_ = false;
-  statusBar()->showMessage(QStringLiteral("Computing…"));
+  statusBar()->showMessage(QStringLiteral("Computing…") + EngineNote(engine));
   timer_->start();
   UpdateActions();
   UpdateTitle();
@@ -301,6 +308,7 @@ void TBifurcationWindow::Tick() {
   QString message = computation_->Stopped()
                         ? QStringLiteral("Stopped: %1 of %2 columns done").arg(done).arg(count)
                         : QStringLiteral("Done in %1").arg(Duration(elapsed));
+  message += EngineNote(computation_->Engine());
   if (faults > 0)
     message +=
         QStringLiteral(" · %1 of them ended at a fault (hover a column for its error)").arg(faults);
@@ -446,6 +454,8 @@ void TBifurcationWindow::UpdateTitle() {
                  .arg(DiagramTexts(*computed_).Across, QString::fromStdString(computed_->From),
                       QString::fromStdString(computed_->To));
   }
+  if (computation_ != nullptr && computation_->Engine().Engine == TEngine::Ode)
+    title += QStringLiteral(" · the pendulum's equation");
   // The progress, seen in the task bar too.
   if (IsComputing())
     title += QStringLiteral(" (%1 %)").arg(static_cast<int>(100 * computation_->Fraction()));

@@ -8,17 +8,23 @@
 namespace swaylab {
 
 std::unique_ptr<TThreadedSweep> StartDiagramEngine(const TCheckedSweep& values, bool perCrossing,
-                                                   int threads, TSweepProgress* progress) {
+                                                   int threads, TSweepProgress* progress,
+                                                   TEngineSettings engine) {
   // The sweep tool's engine at its width, so that the window computes as fast as the tool.
-  return StartSweepEngine(static_cast<std::size_t>(values.Count()), threads, kDefaultGroupWidth,
-                          [&values](std::size_t k) { return values.Texts(static_cast<int>(k)); },
-                          {.PerCrossing = perCrossing, .Measure = true, .Progress = progress});
+  return StartSweepEngine(
+      static_cast<std::size_t>(values.Count()), threads, kDefaultGroupWidth,
+      [&values](std::size_t k) { return values.Texts(static_cast<int>(k)); },
+      {.PerCrossing = perCrossing, .Measure = true, .Progress = progress, .Engine = engine});
 }
 
-TDiagramComputation::TDiagramComputation(std::unique_ptr<TDiagramResults> results, int threads)
-    : results_(std::move(results)), count_(results_->Values().Count()), started_(TClock::now()) {
+TDiagramComputation::TDiagramComputation(std::unique_ptr<TDiagramResults> results, int threads,
+                                         TEngineSettings engine)
+    : results_(std::move(results)),
+      count_(results_->Values().Count()),
+      engineSettings_(engine),
+      started_(TClock::now()) {
   engine_ = StartDiagramEngine(results_->Values(), results_->Settings().PerCrossing,
-                               threads > 0 ? threads : UsableProcessorCount(), &progress_);
+                               threads > 0 ? threads : UsableProcessorCount(), &progress_, engine);
   if (count_ == 0) End();
 }
 

@@ -12,9 +12,11 @@ namespace swaylab {
 
 /// The one place that starts the engine running a diagram's values: every value's run with
 /// its measures, in lockstep groups on `threads` worker threads, results handed back in the
-/// order of the values. Each value adds its progress to `progress` when it is given.
+/// order of the values. Each value adds its progress to `progress` when it is given. `engine`
+/// computes the runs: the map, or the pendulum's equation.
 std::unique_ptr<TThreadedSweep> StartDiagramEngine(const TCheckedSweep& values, bool perCrossing,
-                                                   int threads, TSweepProgress* progress = nullptr);
+                                                   int threads, TSweepProgress* progress = nullptr,
+                                                   TEngineSettings engine = {});
 
 /// Lives on one thread (the window's), which owns the results: the workers only run values,
 /// and Drain() keeps the results they have finished, so that the results need no lock.
@@ -23,8 +25,9 @@ class TDiagramComputation {
   using TClock = std::chrono::steady_clock;
 
   /// Starts at once. `results` holds the settings; `threads` from 1 (every usable processor
-  /// when 0).
-  TDiagramComputation(std::unique_ptr<TDiagramResults> results, int threads = 0);
+  /// when 0); `engine` computes the runs.
+  TDiagramComputation(std::unique_ptr<TDiagramResults> results, int threads = 0,
+                      TEngineSettings engine = {});
   TDiagramComputation(const TDiagramComputation&) = delete;
   TDiagramComputation& operator=(const TDiagramComputation&) = delete;
 
@@ -42,6 +45,7 @@ class TDiagramComputation {
   /// The values kept so far.
   int Done() const { return results_->Done(); }
   int Count() const { return count_; }
+  const TEngineSettings& Engine() const { return engineSettings_; }
   /// The share of the whole work done, 0 to 1: the values kept and the progress of those
   /// running, steadier than Done() while a group of values runs together.
   double Fraction() const;
@@ -57,6 +61,7 @@ class TDiagramComputation {
 
   std::unique_ptr<TDiagramResults> results_;
   const int count_;
+  const TEngineSettings engineSettings_;
   bool ended_ = false;
   bool stopped_ = false;
   const TClock::time_point started_;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "ode/Engine.h"
 #include "sim/RunParameters.h"
 
 namespace swaylab {
@@ -16,6 +17,9 @@ struct TMainWindowLink {
   /// Brings the main window to the front and runs its fields, as "Run" does, once the event
   /// that asked for it has been handled.
   std::function<void()> RunAndRaise;
+  /// The engine that the main window's runs take now, read at each computation (the map when
+  /// not given).
+  std::function<TEngineSettings()> Engine;
 };
 
 }  // namespace swaylab

@@ -24,8 +24,9 @@ void TSampleRing::Add(const TMotionSample& sample) {
   }
 }
 
-TMotionTrack::TMotionTrack(const TRunParameters& params, TSectionKind section)
-    : run_(params, section),
+TMotionTrack::TMotionTrack(const TRunParameters& params, TSectionKind section,
+                           TEngineSettings engine)
+    : run_(params, section, engine),
       samples_(static_cast<std::size_t>(kKeptSeconds / (kSampleSteps * StepSize)) + 1),
       drivePeriod_(params.DriveFrequency == 0
                        ? 0

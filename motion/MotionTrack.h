@@ -58,7 +58,8 @@ class TMotionTrack {
   static constexpr std::size_t kMostDots = 1 << 20;
 
   /// Throws what the run throws before its first step.
-  explicit TMotionTrack(const TRunParameters& params, TSectionKind section = TSectionKind::Cosine);
+  explicit TMotionTrack(const TRunParameters& params, TSectionKind section = TSectionKind::Cosine,
+                        TEngineSettings engine = {});
 
   struct TAdvance {
     std::int64_t Steps = 0;

@@ -189,7 +189,7 @@ bool TMotionWindow::TakeFromMainWindow() {
 bool TMotionWindow::StartTrack(const TRunParameters& params) {
   std::unique_ptr<TMotionTrack> track;
   try {
-    track = std::make_unique<TMotionTrack>(params, sectionKind_);
+    track = std::make_unique<TMotionTrack>(params, sectionKind_, engine_);
   } catch (const ERuntimeError& error) {
     statusBar()->showMessage(
         QStringLiteral("Nothing started: the run fails before its first "
@@ -199,6 +199,9 @@ bool TMotionWindow::StartTrack(const TRunParameters& params) {
   }
   params_ = params;
   track_ = std::move(track);
+  setWindowTitle(engine_.Engine == TEngine::Ode
+                     ? QStringLiteral("Motion · the pendulum's equation (RK4)")
+                     : QStringLiteral("Motion"));
   ending_.clear();
   lastSectionAt_ = -1e9;
   portrait_->Reset();

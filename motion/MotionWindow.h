@@ -49,6 +49,10 @@ class TMotionWindow final : public QMainWindow {
   /// The test of the section steps, as the main window's runs take it: from the next start
   /// (Take from main window, Restart, a click) on.
   void SetSectionKind(TSectionKind section) { sectionKind_ = section; }
+  /// The engine of the next start: the map's steps, or the pendulum's equation (the title
+  /// names it).
+  void SetEngine(TEngineSettings engine) { engine_ = engine; }
+  const TEngineSettings& Engine() const { return engine_; }
   TSectionKind SectionKind() const { return sectionKind_; }
   void TogglePause();
   void Faster();
@@ -99,6 +103,7 @@ class TMotionWindow final : public QMainWindow {
   const TParameterSource& mainFields_;
   std::optional<TRunParameters> params_;
   TSectionKind sectionKind_ = TSectionKind::Cosine;
+  TEngineSettings engine_;
   std::unique_ptr<TMotionTrack> track_;
   TMotionClock clock_;
   TWallClock wallClock_;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Engine.h"
+#include "sim/PixelMapping.h"
 
 namespace swaylab {
 
@@ -77,6 +78,19 @@ std::int64_t TDriveGrid::FirstStepFrom(long double seconds) const {
 
 double TDriveGrid::TimeOf(std::int64_t k) const {
   return static_cast<double>((static_cast<long double>(k - 1) + fraction_) * period_ / steps_);
+}
+
+TDriveSteps TDriveGrid::StepsAfter(std::int64_t k, std::int64_t count) const {
+  if (k == 0) return {FirstStart(), FirstMiddle(), FirstEnd(), FirstStepSize(), 1};
+  const int index = PhaseIndex(k + 1);
+  return {start_.data() + index, middle_.data() + index, end_.data() + index, step_,
+          static_cast<int>(count)};
+}
+
+TSectionStep TDriveGrid::RowAt(std::int64_t k, double theta, double omega,
+                               double verticalScale) const {
+  const TPixelPosition pixel = MapToPixel(theta, omega, verticalScale);
+  return {k, TimeOf(k), theta, omega, pixel.ThetaPlot, pixel.PixelX, pixel.PixelY};
 }
 
 int TDriveGrid::PhaseIndex(std::int64_t k) const {

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "LaneKernel.h"
 #include "sim/RunParameters.h"
+#include "sim/SectionStep.h"
 
 namespace swaylab {
 
@@ -46,6 +48,14 @@ class TDriveGrid {
   const std::vector<double>& Start() const { return start_; }
   const std::vector<double>& Middle() const { return middle_; }
   const std::vector<double>& End() const { return end_; }
+  /// The drive of `count` steps from step k + 1 on: step 1 alone (count 1) has its own; later
+  /// stretches must not cross the section, so they never wrap the table.
+  TDriveSteps StepsAfter(std::int64_t k, std::int64_t count) const;
+
+  /// The row of section step k whose state is (θ, ω): its exact time, and the reduced angle and
+  /// pixel of the map's mapping (which throws where the map's does).
+  TSectionStep RowAt(std::int64_t k, double theta, double omega, double verticalScale) const;
+
   const double* FirstStart() const { return &first_[0]; }
   const double* FirstMiddle() const { return &first_[1]; }
   const double* FirstEnd() const { return &first_[2]; }

@@ -35,4 +35,10 @@ void CheckEngineSettings(const TEngineSettings& settings) {
                        std::to_string(settings.StepsPerPeriod));
 }
 
+std::string EngineDescription(const TEngineSettings& settings) {
+  if (settings.Engine == TEngine::Map) return "the map, the program's classic numbers";
+  return "the pendulum's equation, RK4 at " + std::to_string(settings.StepsPerPeriod) +
+         " steps a period";
+}
+
 }  // namespace swaylab

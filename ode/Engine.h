@@ -29,6 +29,9 @@ struct TEngineSettings {
 
 /// "map" or "ode".
 std::string_view EngineName(TEngine engine);
+/// What computes with these settings, for people: "the map, the program's classic numbers", or
+/// "the pendulum's equation, RK4 at 600 steps a period".
+std::string EngineDescription(const TEngineSettings& settings);
 /// The engine of that name, nothing for any other text.
 std::optional<TEngine> EngineNamed(std::string_view name);
 

@@ -9,37 +9,16 @@
 
 #include "DriveGrid.h"
 #include "Engine.h"
+#include "LaneFaults.h"
 #include "LaneKernel.h"
 #include "OdeLyapunov.h"
 #include "VectorPath.h"
 #include "runtime/FloatEnvironment.h"
 #include "sim/PeriodClassifier.h"
-#include "sim/PixelMapping.h"
 
 namespace swaylab {
 
 namespace {
-
-/// The drive of `count` steps from step k + 1 on: step 1 alone has its own; later stretches
-/// never cross the section, so they never wrap the table.
-TDriveSteps DriveStepsAfter(const TDriveGrid& grid, std::int64_t k, std::int64_t count) {
-  if (k == 0)
-    return {grid.FirstStart(), grid.FirstMiddle(), grid.FirstEnd(), grid.FirstStepSize(), 1};
-  const int index = grid.PhaseIndex(k + 1);
-  return {grid.Start().data() + index, grid.Middle().data() + index, grid.End().data() + index,
-          grid.StepSize(), static_cast<int>(count)};
-}
-
-bool Finite(double theta, double omega) { return std::isfinite(theta) && std::isfinite(omega); }
-
-/// The fault of a step that left the state not finite, from what it started with: 1 / q of
-/// q = 0 is a division by zero, a state that was not a number an invalid operation, and growth
-/// from a finite state (an infinity, or the infinities' difference in a stage) an overflow.
-std::string FaultOf(double inverseQuality, double theta, double omega) {
-  if (std::isinf(inverseQuality)) return EZeroDivide().what();
-  if (!Finite(theta, omega)) return EInvalidOp().what();
-  return EOverflow().what();
-}
 
 /// A run's bookkeeping beside its lane.
 struct TLaneRun {
@@ -98,7 +77,7 @@ class TLaneChunk {
   void Advance(std::int64_t k, std::int64_t count) {
     savedTheta_ = theta_;
     savedOmega_ = omega_;
-    kernel_(lanes_, DriveStepsAfter(grid_, k, count));
+    kernel_(lanes_, grid_.StepsAfter(k, count));
   }
 
   /// The step of Advance(k, count) at which the lane's state first stopped being finite, and its
@@ -119,9 +98,9 @@ class TLaneChunk {
     one.Count = theta.size();
     for (std::int64_t step = k; step < k + count; ++step) {
       const double startTheta = theta[0], startOmega = omega[0];
-      AdvanceLanesScalar(one, DriveStepsAfter(grid_, step, 1));
-      if (!Finite(theta[0], omega[0]))
-        return {step + 1, FaultOf(inverseQuality[0], startTheta, startOmega)};
+      AdvanceLanesScalar(one, grid_.StepsAfter(step, 1));
+      if (!FiniteState(theta[0], omega[0]))
+        return {step + 1, LaneFault(inverseQuality[0], startTheta, startOmega)};
     }
     return {k + count, EOverflow().what()};
   }
@@ -231,7 +210,7 @@ class TGroupRunner {
         TLaneRun& lane = lanes[i];
         if (!lane.Active) continue;
         const double theta = chunk.ReducedTheta(i), omega = chunk.Omega(i);
-        if (!Finite(theta, omega)) {
+        if (!FiniteState(theta, omega)) {
           auto [step, fault] = chunk.Fault(i, k, count);
           Finish(chunk, i, lane, TRunEnding::Faulted, std::move(fault), step);
           continue;
@@ -259,10 +238,7 @@ class TGroupRunner {
                  const TDriveGrid& grid) {
     const TRunParameters& p = lane.Spec->Parameters;
     try {
-      const double theta = chunk.Theta(i), omega = chunk.Omega(i);
-      const TPixelPosition pixel = MapToPixel(theta, omega, p.VerticalScale);
-      const TSectionStep row{step,         grid.TimeOf(step), theta, omega, pixel.ThetaPlot,
-                             pixel.PixelX, pixel.PixelY};
+      const TSectionStep row = grid.RowAt(step, chunk.Theta(i), chunk.Omega(i), p.VerticalScale);
       if (lane.Spec->Observer != nullptr) lane.Spec->Observer->OnSectionStep(row);
       if (lane.Periods) {
         // The row lies exactly at the section's phase: nothing to carry it along.

@@ -12,6 +12,7 @@
 
 #include "BifurcationFixture.h"
 #include "app/WindowDesign.h"
+#include "app/WindowSettings.h"
 #include "runtime/NumberText.h"
 #include "sweep/SweepValues.h"
 
@@ -487,6 +488,52 @@ TEST_F(Bifurcation, ClosingTheMainWindowDuringAComputationEndsTheProgramAndItsTh
   form_.reset();
   window_ = nullptr;
   EXPECT_EQ(test::OwnThreadCount(), threads);
+}
+
+TEST_F(Bifurcation, WithTheEquationItsDefault400ColumnsFinishDrawnAndNamed) {
+  struct TMapAfterwards {
+    ~TMapAfterwards() { TWindowSettings::SetEngine(TEngine::Map); }
+  } mapAfterwards;
+  // The engine chosen in the main window's menu computes the columns.
+  MenuItem("ODE: the pendulum's equation, RK4 at 600 steps a period")->trigger();
+  ASSERT_EQ(Panel().ColumnsBox()->value(), 400);
+  const QImage before = window_->View()->grab().toImage();
+  Key(Qt::Key_F5);
+  EXPECT_TRUE(window_->StatusText().contains("the pendulum's equation"));
+  WaitForTheEnd();
+  ASSERT_EQ(window_->Computation()->Done(), 400);
+  EXPECT_FALSE(window_->Computation()->Stopped());
+  EXPECT_TRUE(window_->windowTitle().endsWith(" · the pendulum's equation"))
+      << window_->windowTitle().toStdString();
+  EXPECT_TRUE(window_->StatusText().startsWith("Done in "));
+  EXPECT_TRUE(
+      window_->StatusText().endsWith(" · the pendulum's equation, RK4 at 600 steps a period"))
+      << window_->StatusText().toStdString();
+  // The columns are drawn: many pixels changed.
+  const QImage after = window_->View()->grab().toImage();
+  ASSERT_EQ(after.size(), before.size());
+  int changed = 0;
+  for (int y = 0; y < after.height(); ++y)
+    for (int x = 0; x < after.width(); ++x) changed += after.pixel(x, y) != before.pixel(x, y);
+  EXPECT_GT(changed, 5000);
+  // Each column is the equation's run of its value, with its measures.
+  const TDiagramResults& results = window_->Computation()->Results();
+  for (int k : {0, 133, 399}) {
+    const TValueResult value =
+        RunValue(results.Values().Texts(k),
+                 {.Measure = true, .Engine = {TEngine::Ode, kDefaultStepsPerPeriod}});
+    const TValueSummary& column = results.Summaries()[static_cast<std::size_t>(k)];
+    EXPECT_EQ(column.Rows, value.Rows.Size()) << k;
+    ASSERT_TRUE(column.Measures && value.Measures) << k;
+    EXPECT_EQ(column.Measures->Lambda1, value.Measures->Lambda1) << k;
+  }
+  // Back on the map, the title says nothing of an engine.
+  MenuItem("Map: the program's classic numbers")->trigger();
+  SetSweep("1.0", "1.5", 2, {{F::TotalSteps, "100000"}});
+  Key(Qt::Key_F5);
+  WaitForTheEnd();
+  EXPECT_FALSE(window_->windowTitle().contains("equation"));
+  EXPECT_FALSE(window_->StatusText().contains("equation"));
 }
 
 TEST_F(Bifurcation, TheRouteToChaosPresetHasTheReadmesSettings) {

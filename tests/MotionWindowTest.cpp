@@ -11,8 +11,12 @@
 #include <QTemporaryDir>
 
 #include "MotionFixture.h"
+#include "app/WindowSettings.h"
 #include "motion/PendulumView.h"
 #include "motion/PhasePortraitView.h"
+#include "ode/OdeGroup.h"
+#include "ode/OdeStepper.h"
+#include "runtime/FloatEnvironment.h"
 #include "runtime/NumberText.h"
 #include "sim/RunPendulum.h"
 #include "tests/RecordingObserver.h"
@@ -245,6 +249,43 @@ TEST_F(Motion, ItTakesTheMainWindowsSectionAtTheExactPhaseFromItsNextStart) {
   for (int period = 0; period < 4; ++period) Key(Qt::Key_Right);
   EXPECT_GT(motion_->Track()->Dots().size(), 100u);  // a run of steps at each crossing
   ExpectDotsOfRows(motion_->Track()->Dots(), RunRows(*form_, last.c_str()));
+}
+
+TEST_F(Motion, WithTheEquationItMovesAtTheSameSpeedThroughTheEquationsOwnStatesAndRows) {
+  struct TMapAfterwards {
+    ~TMapAfterwards() { TWindowSettings::SetEngine(TEngine::Map); }
+  } mapAfterwards;
+  Edit(F::SkippedSteps)->setText("0");
+  Edit(F::SectionPosition)->setText("1");
+  MenuItem("ODE: the pendulum's equation, RK4 at 600 steps a period")->trigger();
+  EXPECT_EQ(motion_->Engine().Engine, TEngine::Ode);
+  Key(Qt::Key_T, Qt::ControlModifier);  // the next start takes it
+  EXPECT_EQ(motion_->windowTitle(), "Motion · the pendulum's equation (RK4)");
+  // Real time, as with the map: a second of frames makes a second of the run's time.
+  Frames(60);
+  EXPECT_NEAR(static_cast<double>(StepsDone()), 10000, 2);
+  for (int period = 0; period < 5; ++period) Key(Qt::Key_Right);
+  const double time = motion_->Track()->Run().Time();
+  // The points are the equation's rows up to the time reached, bit for bit.
+  test::TRecordingObserver observer;
+  const TRunParameters& params = motion_->Track()->Run().Parameters();
+  RunOde(params, kDefaultStepsPerPeriod, observer);
+  std::vector<TSectionStep> rows;
+  for (const TSectionStep& row : observer.SectionSteps)
+    if (row.SectionTime <= time) rows.push_back(row);
+  EXPECT_EQ(rows.size(), 5u);  // one a drive period
+  ExpectDotsOfRows(motion_->Track()->Dots(), rows);
+  // The pendulum shows the equation's state after its last step by then.
+  const TX87ControlScope controlWord;
+  TOdeStepper stepper(params, kDefaultStepsPerPeriod);
+  while (stepper.Grid().TimeOf(stepper.StepsMade() + 1) <= time) stepper.Step();
+  EXPECT_EQ(motion_->Pendulum()->Pose().Theta, stepper.Theta());
+
+  // Back on the map, its next start is the map's run again.
+  MenuItem("Map: the program's classic numbers")->trigger();
+  Key(Qt::Key_T, Qt::ControlModifier);
+  EXPECT_EQ(motion_->windowTitle(), "Motion");
+  EXPECT_EQ(motion_->Track()->Run().Engine().Engine, TEngine::Map);
 }
 
 TEST_F(Motion, AFaultStopsTheMotionWithTheErrorBoxAndKeepsWhatWasDrawn) {
