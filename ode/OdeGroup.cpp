@@ -23,7 +23,7 @@ namespace {
 /// A run's bookkeeping beside its lane.
 struct TLaneRun {
   std::size_t Run = 0;
-  const TOdeRun* Spec = nullptr;
+  const TOdeRun* Source = nullptr;
   std::int64_t LastStep = 0;
   std::int64_t FirstRow = 0;
   int Percent = -1;
@@ -181,11 +181,11 @@ class TGroupRunner {
     for (std::size_t i = 0; i < members.size(); ++i) {
       TLaneRun& lane = lanes[i];
       lane.Run = members[i];
-      lane.Spec = &runs_[lane.Run];
-      const TRunParameters& p = lane.Spec->Parameters;
+      lane.Source = &runs_[lane.Run];
+      const TRunParameters& p = lane.Source->Parameters;
       lane.LastStep = grid.LastStepWithin(static_cast<long double>(p.TotalSteps) * StepSize);
       lane.FirstRow = grid.FirstStepFrom(static_cast<long double>(p.SkippedSteps) * StepSize);
-      if (lane.Spec->Measure) {
+      if (lane.Source->Measure) {
         lane.Periods.emplace(p);
         lane.Lyapunov.emplace(p, static_cast<double>(drivePeriod));
       }
@@ -236,10 +236,10 @@ class TGroupRunner {
   /// The row of a section step; false when it ended the run with a fault.
   bool ReportRow(TLaneChunk& chunk, std::size_t i, TLaneRun& lane, std::int64_t step,
                  const TDriveGrid& grid) {
-    const TRunParameters& p = lane.Spec->Parameters;
+    const TRunParameters& p = lane.Source->Parameters;
     try {
       const TSectionStep row = grid.RowAt(step, chunk.Theta(i), chunk.Omega(i), p.VerticalScale);
-      if (lane.Spec->Observer != nullptr) lane.Spec->Observer->OnSectionStep(row);
+      if (lane.Source->Observer != nullptr) lane.Source->Observer->OnSectionStep(row);
       if (lane.Periods) {
         // The row lies exactly at the section's phase: nothing to carry it along.
         lane.Periods->AddCrossing(row, p.SectionPosition);
@@ -254,14 +254,14 @@ class TGroupRunner {
 
   /// The progress Round(k / LastStep * 100), when it changed.
   void Report(TLaneRun& lane, std::int64_t k) {
-    if (lane.Spec->Observer == nullptr) return;
+    if (lane.Source->Observer == nullptr) return;
     const int percent =
         lane.LastStep <= 0
             ? 100
             : static_cast<int>(std::lround(static_cast<long double>(k) * 100 / lane.LastStep));
     if (percent == lane.Percent) return;
     lane.Percent = percent;
-    lane.Spec->Observer->OnProgress(percent);
+    lane.Source->Observer->OnProgress(percent);
   }
 
   void Finish(TLaneChunk& chunk, std::size_t i, TLaneRun& lane, TRunEnding ending,
