@@ -12,6 +12,7 @@
 #include "LaneFaults.h"
 #include "LaneKernel.h"
 #include "OdeLyapunov.h"
+#include "ScalarLane.h"
 #include "VectorPath.h"
 #include "runtime/FloatEnvironment.h"
 #include "sim/PeriodClassifier.h"
@@ -84,24 +85,9 @@ class TLaneChunk {
   /// fault, found by taking those steps again one at a time on the scalar path (the same bits).
   std::pair<std::int64_t, std::string> Fault(std::size_t lane, std::int64_t k,
                                              std::int64_t count) const {
-    std::array<double, kVectorsInFlight> theta{}, turns{}, omega{}, inverseQuality{}, amplitude{};
-    theta[0] = savedTheta_[lane];
-    omega[0] = savedOmega_[lane];
-    inverseQuality[0] = inverseQuality_[lane];
-    amplitude[0] = amplitude_[lane];
-    TLaneBlock one;
-    one.Theta = theta.data();
-    one.Turns = turns.data();
-    one.Omega = omega.data();
-    one.InverseQuality = inverseQuality.data();
-    one.Amplitude = amplitude.data();
-    one.Count = theta.size();
-    for (std::int64_t step = k; step < k + count; ++step) {
-      const double startTheta = theta[0], startOmega = omega[0];
-      AdvanceLanesScalar(one, grid_.StepsAfter(step, 1));
-      if (!FiniteState(theta[0], omega[0]))
-        return {step + 1, LaneFault(inverseQuality[0], startTheta, startOmega)};
-    }
+    TScalarLane one(savedTheta_[lane], savedOmega_[lane], inverseQuality_[lane], amplitude_[lane]);
+    for (std::int64_t step = k; step < k + count; ++step)
+      if (auto fault = one.Step(grid_.StepsAfter(step, 1))) return {step + 1, std::move(*fault)};
     return {k + count, EOverflow().what()};
   }
 

@@ -1,9 +1,9 @@
 /// \brief One run of the equation advanced a step at a time: the motion window's pendulum.
 #pragma once
-#include <array>
 #include <cstdint>
 
 #include "DriveGrid.h"
+#include "ScalarLane.h"
 #include "sim/RunParameters.h"
 #include "sim/SectionStep.h"
 
@@ -32,8 +32,8 @@ class TOdeStepper {
   bool Finished() const { return k_ >= lastStep_ || faulted_; }
   bool Faulted() const { return faulted_; }
   /// The angle as integrated (never wrapped).
-  double Theta() const;
-  double Omega() const { return omega_[0]; }
+  double Theta() const { return lane_.Theta(); }
+  double Omega() const { return lane_.Omega(); }
   /// The time at the end of the last step made (0 before any).
   double Time() const { return k_ == 0 ? 0.0 : grid_.TimeOf(k_); }
   /// The row of the last step that gave one.
@@ -47,8 +47,7 @@ class TOdeStepper {
   std::int64_t lastStep_;
   std::int64_t firstRow_;
   bool faulted_ = false;
-  // One lane padded to the scalar kernel's multiple; only lane 0 carries the run.
-  std::array<double, 4> theta_{}, turns_{}, omega_{}, inverseQuality_{}, amplitude_{};
+  TScalarLane lane_;
   TSectionStep row_;
 };
 

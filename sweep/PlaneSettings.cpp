@@ -10,24 +10,6 @@ const TPlaneSettings& DistinctAxes(const TPlaneSettings& settings) {
   return settings;
 }
 
-TSweepRange SecondRange(const TPlaneSettings& settings) {
-  const bool integer = FieldInfo(settings.Varied2).IsInteger;
-  try {
-    TSweepRange(settings.From2, settings.From2, 1, integer);
-  } catch (const ERuntimeError& error) {
-    throw ESecondAxisError(TSweepBound::From, error.what());
-  }
-  try {
-    TSweepRange(settings.To2, settings.To2, 1, integer);
-  } catch (const ERuntimeError& error) {
-    throw ESecondAxisError(TSweepBound::To, error.what());
-  }
-  try {
-    return TSweepRange(settings.From2, settings.To2, settings.Count2, integer);
-  } catch (const ERuntimeError& error) {
-    throw ESecondAxisError(TSweepBound::Step, error.what());
-  }
-}
 /// The first axis's sweep, with the second axis's first value in its field.
 TSweepSettings AcrossAtFirstRow(const TPlaneSettings& settings, const TSweepRange& up) {
   TSweepSettings across = settings.Across;
@@ -38,7 +20,8 @@ TSweepSettings AcrossAtFirstRow(const TPlaneSettings& settings, const TSweepRang
 
 TCheckedPlane::TCheckedPlane(const TPlaneSettings& settings)
     : settings_(DistinctAxes(settings)),
-      up_(SecondRange(settings)),
+      up_(CheckedRange<ESecondAxisError>(settings.Varied2, settings.From2, settings.To2,
+                                         settings.Count2)),
       across_(AcrossAtFirstRow(settings, up_)) {
   if (Points() > kMaxPlanePoints)
     throw EPlaneError("a plane of " + std::to_string(Count()) + " × " + std::to_string(Count2()) +

@@ -35,6 +35,30 @@ class ESweepBoundError : public ERuntimeError {
   TSweepBound bound_;
 };
 
+/// The range of `count` values of `field` from `from` to `to`, each bound checked alone first
+/// so that the error names the text that does not convert: Error (an ESweepBoundError or a kind
+/// of it) with TSweepBound::From, To, or Step when the values cannot be stepped.
+template <class Error>
+TSweepRange CheckedRange(TParameterField field, const std::string& from, const std::string& to,
+                         int count) {
+  const bool integer = FieldInfo(field).IsInteger;
+  try {
+    TSweepRange(from, from, 1, integer);
+  } catch (const ERuntimeError& error) {
+    throw Error(TSweepBound::From, error.what());
+  }
+  try {
+    TSweepRange(to, to, 1, integer);
+  } catch (const ERuntimeError& error) {
+    throw Error(TSweepBound::To, error.what());
+  }
+  try {
+    return TSweepRange(from, to, count, integer);
+  } catch (const ERuntimeError& error) {
+    throw Error(TSweepBound::Step, error.what());
+  }
+}
+
 /// A sweep whose settings convert: its values and the texts of each value's run. Taking the
 /// values one by one needs no memory per value.
 class TCheckedSweep {
