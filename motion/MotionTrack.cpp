@@ -64,6 +64,9 @@ TMotionTrack::TAdvance TMotionTrack::Advance(std::int64_t steps) {
     if (advance.OnSection) {
       ++result.SectionSteps;
       ++sectionSteps_;
+      const std::int64_t step = run_.LastSection().StepIndex;
+      if (step != lastSectionStep_ + 1) ++crossings_;
+      lastSectionStep_ = step;
       if (dots_.size() < kMostDots)
         dots_.push_back({run_.LastSection().ThetaPlot, run_.LastSection().Omega});
     }

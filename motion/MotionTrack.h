@@ -75,6 +75,9 @@ class TMotionTrack {
   const std::vector<TSectionDot>& Dots() const { return dots_; }
   /// Section steps so far (also those beyond kMostDots).
   std::int64_t SectionSteps() const { return sectionSteps_; }
+  /// Crossings of the section so far: runs of consecutive section steps (the cosine test passes
+  /// at several steps of each crossing; the exact phase and the equation give one step each).
+  std::int64_t Crossings() const { return crossings_; }
   /// The drive's period in seconds (0 for a drive frequency of 0) and in whole steps.
   double DrivePeriod() const { return drivePeriod_; }
   std::int64_t StepsPerPeriod() const;
@@ -86,6 +89,8 @@ class TMotionTrack {
   TSampleRing samples_;
   std::vector<TSectionDot> dots_;
   std::int64_t sectionSteps_ = 0;
+  std::int64_t crossings_ = 0;
+  std::int64_t lastSectionStep_ = -2;  // the step of the latest section step
   double drivePeriod_;
 };
 

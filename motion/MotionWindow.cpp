@@ -347,9 +347,9 @@ void TMotionWindow::UpdateStatus() {
     stepLabel_->setText(QStringLiteral("step %1 of %2")
                             .arg(locale.toString(static_cast<qlonglong>(run.StepsDone())),
                                  locale.toString(static_cast<qlonglong>(run.StepCount()))));
-    pointsLabel_->setText(
-        QStringLiteral("section points: %1")
-            .arg(locale.toString(static_cast<qlonglong>(track_->SectionSteps()))));
+    // Crossings, not section steps: the cosine test passes at some 40 steps of one crossing.
+    pointsLabel_->setText(QStringLiteral("section crossings: %1")
+                              .arg(locale.toString(static_cast<qlonglong>(track_->Crossings()))));
   }
   stepAction_->setEnabled(track_ != nullptr && ending_.isEmpty());
   const bool behind = moving_ && !clock_.KeepsUp();

@@ -227,6 +227,14 @@ TEST(MotionTrack, KeepsEveryHundredthStateAndEverySectionPoint) {
   ASSERT_EQ(track.Dots().size(), rows.size());
   EXPECT_GT(rows.size(), 100u);
   EXPECT_EQ(track.SectionSteps(), static_cast<std::int64_t>(rows.size()));
+  // At the drive's extreme phase the cosine test passes at many steps of each crossing: the
+  // crossings are the runs of consecutive section steps, one a drive period (9.42 s).
+  std::int64_t crossings = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    if (i == 0 || rows[i].StepIndex != rows[i - 1].StepIndex + 1) ++crossings;
+  EXPECT_EQ(track.Crossings(), crossings);
+  EXPECT_GE(crossings, 4);
+  EXPECT_LE(crossings, 5);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     EXPECT_EQ(track.Dots()[i].ThetaPlot, rows[i].ThetaPlot) << i;
     EXPECT_EQ(track.Dots()[i].Omega, rows[i].Omega) << i;
