@@ -33,6 +33,7 @@
 #include "StartPoint.h"
 #include "WindowDesign.h"
 #include "WindowSettings.h"
+#include "basinwindow/BasinsWindow.h"
 #include "bifurcation/BifurcationWindow.h"
 #include "motion/MotionWindow.h"
 #include "platform/window/ErrorBox.h"
@@ -142,6 +143,8 @@ void TForm1::CreateActions() {
                  &TForm1::ShowMotion);
   addKeyedAction(QStringLiteral("Bifurcation diagram…"), QKeySequence(Qt::CTRL | Qt::Key_B),
                  &TForm1::ShowBifurcation);
+  addKeyedAction(QStringLiteral("Basins of attraction…"),
+                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A), &TForm1::ShowBasins);
   QMenu* presets = plotMenu_->addMenu(QStringLiteral("&Presets"));
   for (std::size_t i = 0; i < kPresets.size(); ++i)
     presets->addAction(ToQString(PresetLabel(kPresets[i])), this, [this, i] { ApplyPreset(i); });
@@ -418,28 +421,36 @@ void TForm1::ShowMotion() {
   motion_->Open();
 }
 
+TMainWindowLink TForm1::Link() {
+  TMainWindowLink link;
+  link.FieldText = [this](TParameterField field) {
+    return ParameterEdit(field)->text().toStdString();
+  };
+  link.SetFieldText = [this](TParameterField field, const std::string& text) {
+    ParameterEdit(field)->setText(QString::fromStdString(text));
+  };
+  // From the event loop: a run holds the thread until it ends.
+  link.RunAndRaise = [this] {
+    QTimer::singleShot(0, this, [this] {
+      window()->raise();
+      window()->activateWindow();
+      Button3Click();
+    });
+  };
+  link.Engine = [this] { return EngineSettings(); };
+  return link;
+}
+
 void TForm1::ShowBifurcation() {
-  if (bifurcation_ == nullptr) {
-    TMainWindowLink link;
-    link.FieldText = [this](TParameterField field) {
-      return ParameterEdit(field)->text().toStdString();
-    };
-    link.SetFieldText = [this](TParameterField field, const std::string& text) {
-      ParameterEdit(field)->setText(QString::fromStdString(text));
-    };
-    // From the event loop: a run holds the thread until it ends.
-    link.RunAndRaise = [this] {
-      QTimer::singleShot(0, this, [this] {
-        window()->raise();
-        window()->activateWindow();
-        Button3Click();
-      });
-    };
-    link.Engine = [this] { return EngineSettings(); };
-    // A window of its own, not a child: it stays independent of the main window's stacking.
-    bifurcation_ = std::make_unique<TBifurcationWindow>(std::move(link));
-  }
+  // A window of its own, not a child: it stays independent of the main window's stacking.
+  if (bifurcation_ == nullptr) bifurcation_ = std::make_unique<TBifurcationWindow>(Link());
   bifurcation_->Open();
+}
+
+void TForm1::ShowBasins() {
+  // A window of its own, not a child, as the bifurcation window.
+  if (basins_ == nullptr) basins_ = std::make_unique<TBasinsWindow>(Link());
+  basins_->Open();
 }
 
 void TForm1::ApplyPreset(std::size_t index) {

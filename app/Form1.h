@@ -25,6 +25,8 @@ class QPushButton;
 namespace swaylab {
 
 class TFormRun;
+struct TMainWindowLink;
+class TBasinsWindow;
 class TBifurcationWindow;
 class TMotionWindow;
 class TCanvas;
@@ -66,10 +68,14 @@ class TForm1 final : public QWidget {
   void ShowBifurcation();
   /// The bifurcation window once it has been opened (nullptr before).
   TBifurcationWindow* BifurcationWindow() const { return bifurcation_.get(); }
+  /// Basins of attraction… (Ctrl+Shift+A): opens the basins window, or brings it to the front.
+  void ShowBasins();
+  /// The basins window once it has been opened (nullptr before).
+  TBasinsWindow* BasinsWindow() const { return basins_.get(); }
   /// A preset: clears the plot, fills the ten fields with its texts and runs them.
   void ApplyPreset(std::size_t index);
-  /// The context menu of the plot: the three actions above, Motion…, the presets, Continue and
-  /// the two checkable items below.
+  /// The context menu of the plot: the three actions above, Motion…, the bifurcation and basins
+  /// windows, the presets, Continue and the two checkable items below.
   QMenu* PlotMenu() const { return plotMenu_; }
   /// "Section at the exact phase": runs take TSectionKind::Phase; remembered between starts.
   QAction* ExactPhaseAction() const { return exactPhase_; }
@@ -121,6 +127,8 @@ class TForm1 final : public QWidget {
   bool event(QEvent* event) override;
 
  private:
+  /// What the bifurcation and basins windows reach of this window: its fields and a run.
+  TMainWindowLink Link();
   void CreateActions();
   /// The controls' fonts for the scale of the window's screen.
   void ApplyWidgetFonts();
@@ -164,7 +172,8 @@ class TForm1 final : public QWidget {
   std::unique_ptr<TSaveAction> save_;
   std::unique_ptr<TParameterSource> fields_;  // the fields' texts, for the motion window
   std::unique_ptr<TMotionWindow> motion_;
-  std::unique_ptr<TBifurcationWindow> bifurcation_;  // goes first: its threads end with it
+  std::unique_ptr<TBifurcationWindow> bifurcation_;  // goes before the fields: its threads end
+  std::unique_ptr<TBasinsWindow> basins_;            // goes first: its threads end with it
 };
 
 }  // namespace swaylab

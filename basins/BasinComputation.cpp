@@ -66,6 +66,7 @@ TBasin ComputeBasin(const TBasinSettings& settings, int threads, const TBasinWat
           if (orbit != nullptr)
             basin.Labels[static_cast<std::size_t>(start)] =
                 static_cast<std::int16_t>(std::min(catalogue.Add(*orbit, start), kMostAttractors));
+          if (watch.Ended) watch.Ended(start, basin.Labels[static_cast<std::size_t>(start)]);
           done.fetch_add(1, std::memory_order_relaxed);
         },
         watch.Stop);

@@ -14,6 +14,10 @@ namespace swaylab {
 struct TBasinWatch {
   std::stop_token Stop;                            // stops every thread at its next period
   std::function<void(std::int64_t done)> Waiting;  // called now and then with the starts done
+  /// Called on the worker threads as each start ends, with the number of its attractor in the
+  /// order of finding (not yet the label's canonical number) or kUnresolved: what a window
+  /// draws while the basin is computed. It must be quick and safe to call from any thread.
+  std::function<void(std::int64_t start, int found)> Ended;
 };
 
 /// The lanes each thread advances together.

@@ -28,6 +28,7 @@
 #include "platform/window/OpenOrRaise.h"
 #include "platform/window/SaveAction.h"
 #include "platform/window/ToolBarFactory.h"
+#include "platform/window/ZoomText.h"
 #include "runtime/NumberText.h"
 #include "runtime/OutputFile.h"
 #include "sweep/SweepProgress.h"
@@ -50,16 +51,6 @@ QString Duration(double seconds) { return QString::fromStdString(FormatDuration(
 QString EngineNote(const TEngineSettings& engine) {
   if (engine.Engine == TEngine::Map) return {};
   return QStringLiteral(" · ") + QString::fromStdString(EngineDescription(engine));
-}
-
-/// A bound of a zoom as a text: the value rounded to the digits that one pixel of the diagram
-/// tells apart, in the current notation.
-std::string ZoomText(double value, double pixel) {
-  const int decimals =
-      pixel > 0 ? std::clamp(static_cast<int>(std::ceil(-std::log10(pixel))), 0, 14) : 14;
-  const double scale = std::pow(10.0, decimals);
-  const double rounded = std::round(value * scale) / scale;
-  return FloatToStr(std::isfinite(rounded) ? rounded : value);
 }
 
 }  // namespace

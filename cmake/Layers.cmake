@@ -19,6 +19,7 @@ set(SWAYLAB_LAYERS
   tools/basins=swaylab_basins_tool
   motion=swaylab_motion
   bifurcation=swaylab_bifurcation
+  basinwindow=swaylab_basinwindow
   app=swaylab_form)
 
 # The position of `folder` in the list (-1 when it is not a layer) and its library.

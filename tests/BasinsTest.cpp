@@ -169,7 +169,7 @@ TEST(Basins, StartsThatDoNotSettleAreUnresolvedAndAStopEndsTheRun) {
   // A stop before the first period: nothing ends, and the basin says it is not complete.
   std::stop_source stop;
   stop.request_stop();
-  const TBasin stopped = ComputeBasin(Wada(1.66, 8), 2, {stop.get_token(), nullptr});
+  const TBasin stopped = ComputeBasin(Wada(1.66, 8), 2, {stop.get_token(), nullptr, nullptr});
   EXPECT_FALSE(stopped.Complete);
   // A runaway (an amplitude beyond the doubles) leaves the finite numbers: unresolved.
   TBasinSettings runaway = Wada(1e308, 4);

@@ -21,6 +21,7 @@ namespace {
 
 using F = TParameterField;
 using test::Bifurcation;
+using test::Drag;
 using test::ExecWithWatchdog;
 using test::SendCloseRequest;
 
@@ -301,19 +302,6 @@ TEST_F(Bifurcation, AHiddenWindowThatPaintsNothingStillKeepsTheColumnsAsTheyFini
   EXPECT_FALSE(window_->IsComputing());
   EXPECT_EQ(window_->Computation()->Done(), 6);
   EXPECT_TRUE(window_->StatusText().startsWith("Done in")) << window_->StatusText().toStdString();
-}
-
-/// A left-button drag from `a` to `b`, as the window system delivers it.
-void Drag(QWidget* view, QPoint a, QPoint b) {
-  const auto send = [view](QEvent::Type type, QPoint at, Qt::MouseButton button,
-                           Qt::MouseButtons buttons) {
-    QMouseEvent event(type, at, view->mapToGlobal(at), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(view, &event);
-  };
-  send(QEvent::MouseButtonPress, a, Qt::LeftButton, Qt::LeftButton);
-  for (int i = 1; i <= 4; ++i)
-    send(QEvent::MouseMove, a + (b - a) * i / 4, Qt::NoButton, Qt::LeftButton);
-  send(QEvent::MouseButtonRelease, b, Qt::LeftButton, Qt::NoButton);
 }
 
 TEST_F(Bifurcation, DraggingABoxZoomsAndBackspaceGoesBack) {

@@ -96,7 +96,7 @@ int RunBasinsTool(int argc, const char* const* argv, std::FILE* out, std::FILE* 
   const auto started = std::chrono::steady_clock::now();
   const std::int64_t count =
       static_cast<std::int64_t>(options.Settings.Cells) * options.Settings.Cells;
-  TBasinWatch watch{InterruptionToken(), nullptr};
+  TBasinWatch watch{InterruptionToken(), nullptr, nullptr};
   if (progress.Active())
     watch.Waiting = [&](std::int64_t done) {
       const double elapsed =

@@ -1,0 +1,448 @@
+#include "BasinsWindow.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "BasinLegend.h"
+#include "BasinPanel.h"
+#include "BasinRun.h"
+#include "BasinView.h"
+#include "platform/canvas/PngEncoding.h"
+#include "platform/window/ErrorBox.h"
+#include "platform/window/OpenOrRaise.h"
+#include "platform/window/ToolBarFactory.h"
+#include "platform/window/ZoomText.h"
+#include "runtime/NumberText.h"
+#include "runtime/OutputFile.h"
+#include "runtime/Processors.h"
+#include "sim/RunMetadata.h"
+#include "sweep/SweepProgress.h"
+#include "tools/basins/BasinsPicture.h"
+
+namespace swaylab {
+namespace {
+
+/// About twenty redraws a second: often enough to see the rows come, and a stop shown at once.
+constexpr int kTickMilliseconds = 50;
+constexpr int kProgressSteps = 1000;
+/// The most threads, as swaylab-basins.
+constexpr int kMostThreads = 1024;
+/// The colour of a start not ended yet.
+constexpr QRgb kNotYetColour = qRgb(64, 64, 64);
+
+QString Duration(double seconds) { return QString::fromStdString(FormatDuration(seconds)); }
+QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+TBasinsWindow::TBasinsWindow(TMainWindowLink mainWindow, QWidget* parent)
+    : QMainWindow(parent), mainWindow_(std::move(mainWindow)) {
+  setObjectName("Basins");
+  // Closing the main window ends the program, whether this window is open or not.
+  setAttribute(Qt::WA_QuitOnClose, false);
+
+  panel_ = new TBasinPanel;
+  panel_->SetComputeAsked([this] { Compute(); });
+  legend_ = new TBasinLegend;
+  auto* side = new QWidget;
+  auto* sideLayout = new QVBoxLayout(side);
+  sideLayout->setContentsMargins(0, 0, 0, 0);
+  sideLayout->addWidget(panel_);
+  sideLayout->addWidget(legend_, 1);
+  auto* sideScroll = new QScrollArea;
+  sideScroll->setWidget(side);
+  sideScroll->setWidgetResizable(true);
+  sideScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  sideScroll->setMinimumWidth(side->sizeHint().width() + 24);
+  view_ = new TBasinView;
+  view_->SetHint(
+      QStringLiteral("Press F5 or \"Compute\" to compute the basins.\n\n"
+                     "Click a start to put it into the main window;\n"
+                     "drag a box to zoom, Backspace to go back."));
+  view_->SetPicked([this](int i, int j) { PickStart(i, j); });
+  view_->SetZoomed([this](const TBasinBox& box) { Zoom(box); });
+  view_->SetHovered([this](int i, int j) { ShowPoint(i, j); });
+  auto* sides = new QSplitter(Qt::Horizontal);
+  sides->addWidget(sideScroll);
+  sides->addWidget(view_);
+  sides->setStretchFactor(0, 0);
+  sides->setStretchFactor(1, 1);
+  sides->setCollapsible(1, false);
+  setCentralWidget(sides);
+
+  timer_ = new QTimer(this);
+  timer_->setInterval(kTickMilliseconds);
+  connect(timer_, &QTimer::timeout, this, &TBasinsWindow::Tick);
+  CreateActions();
+  CreateStatusBar();
+  save_ = std::make_unique<TSaveAction>(*this, TSaveModality::Window, statusBar());
+  resize(1100, 760);
+  UpdateActions();
+  UpdateTitle();
+}
+
+// The run's threads end as it goes.
+TBasinsWindow::~TBasinsWindow() = default;
+
+void TBasinsWindow::CreateActions() {
+  TToolBarFactory tools(*this, QStringLiteral("Basins"), QStringLiteral("BasinsToolBar"),
+                        TCommandTips::ToolTipAndStatusBar);
+  QToolBar* bar = tools.Bar();
+  const auto make = [this, &tools](QStyle::StandardPixmap icon, const QString& text,
+                                   const QString& tip, const QList<QKeySequence>& keys, auto slot) {
+    return tools.WindowCommand(icon, text, tip, keys, this, slot);
+  };
+  computeAction_ = make(
+      QStyle::SP_MediaPlay, QStringLiteral("Compute"),
+      QStringLiteral("Run every start of the grid and draw its basins"),
+      {Qt::Key_F5, QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
+      [this] { Compute(); });
+  stopAction_ = make(QStyle::SP_MediaStop, QStringLiteral("Stop"),
+                     QStringLiteral("Stop the computation; the starts done stay drawn"),
+                     {Qt::Key_Escape}, &TBasinsWindow::Stop);
+  backAction_ = make(QStyle::SP_ArrowBack, QStringLiteral("Back"),
+                     QStringLiteral("Return to the ranges before the last zoom"),
+                     {Qt::Key_Backspace}, &TBasinsWindow::Back);
+  QAction* take = make(QStyle::SP_BrowserReload, QStringLiteral("Take from main window"),
+                       QStringLiteral("Read q, ωD, g and the position from the main window"),
+                       {QKeySequence(Qt::CTRL | Qt::Key_T)}, &TBasinsWindow::TakeFromMainWindow);
+  QAction* savePicture =
+      make(QStyle::SP_DialogSaveButton, QStringLiteral("Save picture…"),
+           QStringLiteral("Save the basins as swaylab-basins --png draws them: a PNG picture "
+                          "with axes and the attractors' legend"),
+           {QKeySequence(Qt::CTRL | Qt::Key_S)}, &TBasinsWindow::SavePicture);
+  QAction* saveLabels =
+      make(QStyle::SP_FileIcon, QStringLiteral("Save labels…"),
+           QStringLiteral("Save theta0,omega0,label for every start as CSV, as swaylab-basins "
+                          "--labels writes them"),
+           {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, &TBasinsWindow::SaveLabels);
+  QAction* saveRecord =
+      make(QStyle::SP_FileDialogDetailedView, QStringLiteral("Save record…"),
+           QStringLiteral("Save the JSON record of the attractors and diagnostics, as "
+                          "swaylab-basins --json writes it"),
+           {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_J)}, &TBasinsWindow::SaveRecord);
+  QAction* copyCommand =
+      make(QStyle::SP_FileLinkIcon, QStringLiteral("Copy swaylab-basins command"),
+           QStringLiteral("Copy the command that computes these basins in a terminal"), {}, [this] {
+             QString command = Text(std::string(kBasinsToolName));
+             for (const std::string& argument : BasinArguments(panel_->Texts()))
+               command += ' ' + Text(argument);
+             QGuiApplication::clipboard()->setText(command);
+             statusBar()->showMessage(QStringLiteral("Copied: ") + command, 5000);
+           });
+  QAction* close = make(QStyle::SP_DialogCloseButton, QStringLiteral("Close"),
+                        QStringLiteral("Close this window; the computation stops"),
+                        {QKeySequence(Qt::CTRL | Qt::Key_W)}, &QWidget::close);
+  QAction* wada = make(QStyle::SP_FileDialogContentsView,
+                       QStringLiteral("Wada basins (q = 5, ωD = 1, A = 1.66)"),
+                       QStringLiteral("The README's Wada basins of Nusse and Yorke: three "
+                                      "attractors whose basins share every boundary"),
+                       {}, [this] { ApplyPreset(WadaBasins(), QStringLiteral("Wada basins")); });
+  QAction* periodic = make(
+      QStyle::SP_FileDialogContentsView, QStringLiteral("q = 2, ωD = 2/3, A = 1.07"),
+      QStringLiteral(
+          "A periodic case: two oscillations of period 2, half a cycle apart, and their basins"),
+      {}, [this] { ApplyPreset(PeriodicBasins(), QStringLiteral("q = 2, ωD = 2/3, A = 1.07")); });
+
+  bar->addAction(computeAction_);
+  bar->addAction(stopAction_);
+  bar->addAction(backAction_);
+  bar->addSeparator();
+  bar->addAction(take);
+  bar->addSeparator();
+  bar->addAction(savePicture);
+  bar->addAction(saveLabels);
+  bar->addAction(saveRecord);
+
+  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+  file->addActions({savePicture, saveLabels, saveRecord});
+  file->addSeparator();
+  file->addAction(close);
+  QMenu* basins = menuBar()->addMenu(QStringLiteral("&Basins"));
+  basins->addActions({computeAction_, stopAction_, backAction_});
+  basins->addSeparator();
+  basins->addActions({take, copyCommand});
+  QMenu* presets = menuBar()->addMenu(QStringLiteral("&Presets"));
+  presets->setToolTipsVisible(true);
+  presets->addActions({wada, periodic});
+}
+
+void TBasinsWindow::CreateStatusBar() {
+  pointLabel_ = new QLabel;
+  pointLabel_->setObjectName("PointLabel");
+  pointLabel_->setToolTip(QStringLiteral("The start under the pointer and its attractor"));
+  progress_ = new QProgressBar;
+  progress_->setObjectName("BasinProgress");
+  progress_->setMaximumWidth(220);
+  progress_->setToolTip(QStringLiteral("The starts that have ended"));
+  progress_->setRange(0, 1);
+  progress_->setValue(0);
+  timeLabel_ = new QLabel;
+  timeLabel_->setObjectName("TimeLabel");
+  timeLabel_->setToolTip(QStringLiteral("Starts done, time elapsed and time left"));
+  statusBar()->addPermanentWidget(pointLabel_);
+  statusBar()->addPermanentWidget(timeLabel_);
+  statusBar()->addPermanentWidget(progress_);
+}
+
+void TBasinsWindow::Open() {
+  OpenOrRaise(*this, [this] { TakeFromMainWindow(); });
+}
+
+void TBasinsWindow::TakeFromMainWindow() {
+  TBasinTexts texts = panel_->Texts();
+  const auto field = [this](TParameterField f) { return mainWindow_.FieldText(f); };
+  texts.Quality = field(TParameterField::QualityFactor);
+  texts.Frequency = field(TParameterField::DriveFrequency);
+  texts.Amplitude = field(TParameterField::ForceAmplitude);
+  texts.Position = field(TParameterField::SectionPosition);
+  panel_->SetTexts(texts);
+  statusBar()->showMessage(QStringLiteral("Took q, ωD, g and the position from the main window"),
+                           3000);
+}
+
+bool TBasinsWindow::IsComputing() const { return run_ != nullptr && !run_->Ended(); }
+
+bool TBasinsWindow::Compute() {
+  const TBasinTexts texts = panel_->Texts();
+  const int threads = std::clamp(threads_ > 0 ? threads_ : UsableProcessorCount(), 1, kMostThreads);
+  TBasinsOptions options;
+  if (const auto problem = BasinOptions(texts, threads, options)) {
+    statusBar()->showMessage(QStringLiteral("Nothing computed: ") + Text(*problem));
+    OpenErrorBox(this, *problem);
+    return false;
+  }
+  run_.reset();  // stops and joins a run still going
+  computed_ = texts;
+  const int cells = options.Settings.Cells;
+  picture_ = QImage(cells, cells, QImage::Format_RGB32);
+  picture_.fill(kNotYetColour);
+  legend_->Clear();
+  run_ = std::make_unique<TBasinRun>(std::move(options));
+  view_->Show(picture_, run_->Settings());
+  progress_->setRange(0, kProgressSteps);
+  progress_->setValue(0);
+  reported_ = false;
+  statusBar()->showMessage(QStringLiteral("Computing %1 × %1 starts…").arg(cells));
+  timer_->start();
+  UpdateActions();
+  UpdateTitle();
+  return true;
+}
+
+void TBasinsWindow::Stop() {
+  if (run_ == nullptr) return;
+  run_->Stop();
+  Tick();
+}
+
+void TBasinsWindow::Tick() {
+  if (run_ == nullptr) return;
+  const bool ended = run_->Ended();
+  const int cells = run_->Settings().Cells;
+  // While computing, each start in the colour of its attractor in the order of finding; at
+  // the end, in its label's.
+  const bool labelled = ended && run_->Error().empty();
+  for (int j = 0; j < cells; ++j) {
+    auto* line = reinterpret_cast<QRgb*>(picture_.scanLine(cells - 1 - j));
+    for (int i = 0; i < cells; ++i) {
+      const std::int64_t start = static_cast<std::int64_t>(j) * cells + i;
+      const int found = run_->Found(start);
+      if (found == kNotYet)
+        line[i] = kNotYetColour;
+      else
+        line[i] =
+            BasinColour(labelled ? run_->Basin().Labels[static_cast<std::size_t>(start)] : found);
+    }
+  }
+  view_->Show(picture_, run_->Settings());
+  const std::int64_t done = run_->Done(), count = run_->Count();
+  const double elapsed = run_->Elapsed(), fraction = static_cast<double>(done) / count;
+  progress_->setValue(static_cast<int>(fraction * kProgressSteps));
+  QString text = QStringLiteral("%1 of %2 starts · %3 elapsed")
+                     .arg(QLocale().toString(done), QLocale().toString(count), Duration(elapsed));
+  if (const auto left = SecondsLeft(elapsed, fraction); left && !ended)
+    text += QStringLiteral(" · %1 left").arg(Duration(*left));
+  timeLabel_->setText(text);
+  UpdateTitle();
+  if (!ended || reported_) return;
+  reported_ = true;
+  timer_->stop();
+  const TBasin& basin = run_->Basin();
+  QString message;
+  if (!run_->Error().empty()) {
+    message = QStringLiteral("Not computed: ") + Text(run_->Error());
+  } else if (!basin.Complete) {
+    legend_->Show(basin, nullptr);
+    message = QStringLiteral("Stopped: %1 of %2 starts done")
+                  .arg(QLocale().toString(done), QLocale().toString(count));
+  } else {
+    legend_->Show(basin, &run_->Diagnostics());
+    message = QStringLiteral("Done in %1: %2 attractors · %3")
+                  .arg(Duration(elapsed))
+                  .arg(basin.Attractors.size())
+                  .arg(legend_->DiagnosticsText());
+    if (basin.Unresolved > 0)
+      message += QStringLiteral(" · %1 unresolved").arg(QLocale().toString(basin.Unresolved));
+  }
+  statusBar()->showMessage(message);
+  UpdateActions();
+}
+
+void TBasinsWindow::Zoom(const TBasinBox& box) {
+  if (run_ == nullptr) return;
+  const TBasinTexts before = panel_->Texts();
+  zooms_.push_back(
+      {computed_.ThetaLow, computed_.ThetaHigh, computed_.OmegaLow, computed_.OmegaHigh});
+  panel_->SetRanges(ZoomText(box.ThetaLow, box.ThetaPixel), ZoomText(box.ThetaHigh, box.ThetaPixel),
+                    ZoomText(box.OmegaLow, box.OmegaPixel),
+                    ZoomText(box.OmegaHigh, box.OmegaPixel));
+  if (!Compute()) {
+    zooms_.pop_back();
+    panel_->SetRanges(before.ThetaLow, before.ThetaHigh, before.OmegaLow, before.OmegaHigh);
+  }
+  UpdateActions();
+}
+
+void TBasinsWindow::Back() {
+  if (zooms_.empty()) {
+    statusBar()->showMessage(QStringLiteral("No zoom to go back from"), 3000);
+    return;
+  }
+  const TRanges ranges = zooms_.back();
+  zooms_.pop_back();
+  panel_->SetRanges(ranges.ThetaLow, ranges.ThetaHigh, ranges.OmegaLow, ranges.OmegaHigh);
+  Compute();
+  UpdateActions();
+}
+
+void TBasinsWindow::PickStart(int i, int j) {
+  if (run_ == nullptr) return;
+  const TBasinSettings& settings = run_->Settings();
+  const std::string theta = FloatToStr(StartTheta(settings, i));
+  const std::string omega = FloatToStr(StartOmega(settings, j));
+  const std::pair<TParameterField, std::string> fields[] = {
+      {TParameterField::ThetaStart, theta},
+      {TParameterField::OmegaStart, omega},
+      {TParameterField::QualityFactor, computed_.Quality},
+      {TParameterField::DriveFrequency, computed_.Frequency},
+      {TParameterField::ForceAmplitude, computed_.Amplitude},
+      {TParameterField::SectionPosition, computed_.Position}};
+  for (const auto& [field, text] : fields)
+    if (mainWindow_.FieldText(field) != text) mainWindow_.SetFieldText(field, text);
+  statusBar()->showMessage(QStringLiteral("θ0 = %1, ω0 = %2 put into the main window with the "
+                                          "basins' q, ωD, g and position: Run there, or Ctrl+M "
+                                          "to watch it")
+                               .arg(Text(theta), Text(omega)),
+                           8000);
+}
+
+void TBasinsWindow::ShowPoint(int i, int j) {
+  if (run_ == nullptr || i < 0 || j < 0) {
+    pointLabel_->clear();
+    return;
+  }
+  const TBasinSettings& settings = run_->Settings();
+  const std::int64_t start = static_cast<std::int64_t>(j) * settings.Cells + i;
+  QString text = QStringLiteral("θ0 = %1, ω0 = %2")
+                     .arg(Text(FloatToStr(StartTheta(settings, i))),
+                          Text(FloatToStr(StartOmega(settings, j))));
+  if (run_->Ended() && run_->Error().empty() && run_->Found(start) != kNotYet)
+    text +=
+        QStringLiteral(" · label %1").arg(run_->Basin().Labels[static_cast<std::size_t>(start)]);
+  pointLabel_->setText(text);
+}
+
+void TBasinsWindow::ApplyPreset(const TBasinTexts& texts, const QString& name) {
+  panel_->SetTexts(texts);
+  zooms_.clear();
+  UpdateActions();
+  statusBar()->showMessage(name + QStringLiteral(": press F5 to compute"));
+}
+
+const TBasinRun* TBasinsWindow::CompleteRun(const QString& what) {
+  if (run_ != nullptr && run_->Ended() && run_->Basin().Complete) return run_.get();
+  statusBar()->showMessage(
+      QStringLiteral("No %1 yet: compute the basins to the end first (F5)").arg(what), 5000);
+  return nullptr;
+}
+
+void TBasinsWindow::SavePicture() {
+  const TBasinRun* run = CompleteRun(QStringLiteral("picture"));
+  if (run == nullptr) return;
+  const QImage picture = BasinPicture(run->Basin());
+  save_->Save(QStringLiteral("Save picture"), QStringLiteral("basins.png"),
+              QStringLiteral("PNG pictures (*.png)"), [picture](TOutputFile& file) {
+                return file.Write(PngBytes(picture)) ? std::string() : file.Error();
+              });
+}
+
+void TBasinsWindow::SaveLabels() {
+  const TBasinRun* run = CompleteRun(QStringLiteral("labels"));
+  if (run == nullptr) return;
+  // The basin as it is now: a run started while the dialog is open does not change the file.
+  auto basin = std::make_shared<const TBasin>(run->Basin());
+  save_->Save(QStringLiteral("Save labels"), QStringLiteral("basins.csv"),
+              QStringLiteral("CSV files (*.csv)"),
+              [basin](TOutputFile& file) { return WriteBasinLabels(file, *basin); });
+}
+
+void TBasinsWindow::SaveRecord() {
+  const TBasinRun* run = CompleteRun(QStringLiteral("record"));
+  if (run == nullptr) return;
+  const std::string json =
+      RunMetadataJson(BasinRecord(run->Options(), run->Basin(), run->Diagnostics()));
+  save_->Save(QStringLiteral("Save record"), QStringLiteral("basins.json"),
+              QStringLiteral("JSON files (*.json)"), [json](TOutputFile& file) {
+                return file.Write(json) ? std::string() : file.Error();
+              });
+}
+
+void TBasinsWindow::UpdateActions() {
+  const bool computing = IsComputing();
+  computeAction_->setEnabled(!computing);
+  stopAction_->setEnabled(computing);
+  backAction_->setEnabled(!zooms_.empty());
+}
+
+void TBasinsWindow::UpdateTitle() {
+  QString title = QStringLiteral("Basins of attraction");
+  if (run_ != nullptr)
+    title +=
+        QStringLiteral(": q = %1, ωD = %2, g = %3")
+            .arg(Text(computed_.Quality), Text(computed_.Frequency), Text(computed_.Amplitude));
+  if (IsComputing())
+    title += QStringLiteral(" (%1 %)").arg(static_cast<int>(100 * run_->Done() / run_->Count()));
+  else if (run_ != nullptr && run_->Ended() && !run_->Basin().Complete)
+    title += QStringLiteral(" (stopped)");
+  else if (run_ != nullptr && run_->Ended())
+    title += QStringLiteral(" (done)");
+  if (title != windowTitle()) setWindowTitle(title);
+}
+
+QString TBasinsWindow::StatusText() const { return statusBar()->currentMessage(); }
+
+void TBasinsWindow::closeEvent(QCloseEvent* event) {
+  // Closing stops the computation and waits for its threads; the starts done stay.
+  if (run_ != nullptr) {
+    run_->Finish();
+    Tick();
+  }
+  QMainWindow::closeEvent(event);
+}
+
+}  // namespace swaylab
