@@ -421,7 +421,9 @@ TEST_F(Bifurcation, PicturesAtTheWindowsSizeOrAt1200By800AndAFailedSaveLosesNoth
 }
 
 TEST_F(Bifurcation, BothWindowsAnswerDuringAComputation) {
-  SetSweep("1.0", "1.5", 40, {{F::TotalSteps, "3000000"}});
+  // Far more work than the test takes even on a loaded machine: it is still computing at the
+  // end, when the window closes.
+  SetSweep("1.0", "1.5", 400, {{F::TotalSteps, "3000000"}});
   // The program's own threads: a click or a key may start one of Qt's at any time.
   const int threads = test::OwnThreadCount();
   Key(Qt::Key_F5);
@@ -434,7 +436,7 @@ TEST_F(Bifurcation, BothWindowsAnswerDuringAComputation) {
   // This window's inputs take keys meanwhile.
   Panel().ColumnsBox()->setFocus();
   Key(Qt::Key_Up);
-  EXPECT_EQ(Panel().ColumnsBox()->value(), 41);
+  EXPECT_EQ(Panel().ColumnsBox()->value(), 401);
   EXPECT_TRUE(window_->IsComputing());
   // Closing the window stops the computation and joins its threads.
   window_->close();
