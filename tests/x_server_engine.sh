@@ -35,13 +35,21 @@ x_server_eventually 30 grep -q '^engine=ode$' "$settings" 2>/dev/null ||
 # Run: the default 20,000,000 steps, 2000 s of the equation. Save section as CSV opens its
 # dialog once the run has ended (keys during a run go to Esc alone).
 xdotool mousemove --window "$window" 808 644 click 1
-csv_dialog() {
-  xdotool windowactivate --sync "$window" key ctrl+shift+s
-  x_server_eventually 2 xdotool search --onlyvisible --pid "$program_pid" \
-    --name '^Save section as CSV$'
+csv_dialog_id() {
+  xdotool search --all --onlyvisible --pid "$program_pid" --name '^Save section as CSV$' \
+    2>/dev/null | head -n 1 || true
 }
-x_server_eventually 120 csv_dialog >/dev/null || x_server_abort "no dialog to save the section"
-dialog=$(x_server_window '^Save section as CSV$')
+dialog_shows() { [ -n "$(csv_dialog_id)" ]; }
+# One press at a time, and none while the dialog shows: a press that comes while the program
+# still maps the dialog of the one before must not reach it.
+open_csv_dialog() {
+  dialog_shows && return 0
+  xdotool windowactivate --sync "$window" key ctrl+shift+s
+  x_server_eventually 5 dialog_shows
+}
+x_server_eventually 240 open_csv_dialog || x_server_abort "no dialog to save the section"
+dialog=$(csv_dialog_id)
+[ -n "$dialog" ] || dialog=$(x_server_window '^Save section as CSV$')
 xdotool windowfocus --sync "$dialog"
 xdotool key ctrl+a type --delay 10 "$work/section.csv"
 xdotool key Return
