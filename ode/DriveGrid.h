@@ -28,6 +28,18 @@ class TDriveGrid {
   double StepSize() const { return step_; }
   double FirstStepSize() const { return firstStep_; }
 
+  /// T = 2π / |drive frequency|, rounded once to double.
+  double Period() const { return static_cast<double>(period_); }
+
+  /// A run's last step, the last that ends within TotalSteps × 0.0001 s, and its first row's
+  /// step, the first that ends at or after SkippedSteps × 0.0001 s: the fields' meaning in time.
+  std::int64_t LastStepOf(const TRunParameters& params) const {
+    return LastStepWithin(static_cast<long double>(params.TotalSteps) * swaylab::StepSize);
+  }
+  std::int64_t FirstRowOf(const TRunParameters& params) const {
+    return FirstStepFrom(static_cast<long double>(params.SkippedSteps) * swaylab::StepSize);
+  }
+
   /// The last step that ends within `seconds` of the start (0 when none does).
   std::int64_t LastStepWithin(long double seconds) const;
   /// The first step that ends at or after `seconds` (at least 1).

@@ -162,18 +162,16 @@ class TGroupRunner {
                                      [&](std::size_t r) { return runs_[r].Measure; });
     TLaneChunk chunk(grid, path_, measure, members.size());
     std::vector<TLaneRun> lanes(members.size());
-    const long double drivePeriod = 6.283185307179586476925286766559L /
-                                    std::fabs(static_cast<long double>(grid.DriveFrequency()));
     for (std::size_t i = 0; i < members.size(); ++i) {
       TLaneRun& lane = lanes[i];
       lane.Run = members[i];
       lane.Source = &runs_[lane.Run];
       const TRunParameters& p = lane.Source->Parameters;
-      lane.LastStep = grid.LastStepWithin(static_cast<long double>(p.TotalSteps) * StepSize);
-      lane.FirstRow = grid.FirstStepFrom(static_cast<long double>(p.SkippedSteps) * StepSize);
+      lane.LastStep = grid.LastStepOf(p);
+      lane.FirstRow = grid.FirstRowOf(p);
       if (lane.Source->Measure) {
         lane.Periods.emplace(p);
-        lane.Lyapunov.emplace(p, static_cast<double>(drivePeriod));
+        lane.Lyapunov.emplace(p, grid.Period());
       }
       chunk.Place(i, p);
       Report(lane, 0);

@@ -8,8 +8,8 @@ namespace swaylab {
 TOdeStepper::TOdeStepper(const TRunParameters& params, int stepsPerPeriod)
     : params_(params),
       grid_(params.DriveFrequency, params.SectionPosition, stepsPerPeriod),
-      lastStep_(grid_.LastStepWithin(static_cast<long double>(params.TotalSteps) * StepSize)),
-      firstRow_(grid_.FirstStepFrom(static_cast<long double>(params.SkippedSteps) * StepSize)),
+      lastStep_(grid_.LastStepOf(params)),
+      firstRow_(grid_.FirstRowOf(params)),
       lane_(params.ThetaStart, params.OmegaStart, 1.0 / params.QualityFactor,
             params.ForceAmplitude) {
   CheckEngineSettings({TEngine::Ode, stepsPerPeriod});
