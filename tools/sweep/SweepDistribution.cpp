@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "ValueResultMessages.h"
+
 namespace swaylab {
 
 TSweepDistribution::TSweepDistribution(const TSweepOptions& options, const TCheckedSweep& sweep,
-                                       TSweepTransport& transport)
+                                       TProcessTransport& transport)
     : options_(options), sweep_(sweep), transport_(transport) {
   const int rank = transport.Rank(), size = transport.Size();
   mine_ =
@@ -35,8 +37,8 @@ double TSweepDistribution::OwnFraction() const {
 std::optional<TValueResult> TSweepDistribution::Next(int k, std::stop_token interrupt,
                                                      const std::function<void()>& whileWaiting) {
   const int rank = k % transport_.Size();
-  std::optional<TValueResult> result =
-      rank == 0 ? pool_->Next(interrupt, whileWaiting) : transport_.Receive(rank, interrupt);
+  std::optional<TValueResult> result = rank == 0 ? pool_->Next(interrupt, whileWaiting)
+                                                 : ReceiveValueResult(transport_, rank, interrupt);
   // A value that the interruption cut short is not the value's run: it is dropped.
   if (result && result->Stopped) return std::nullopt;
   return result;
@@ -45,7 +47,7 @@ std::optional<TValueResult> TSweepDistribution::Next(int k, std::stop_token inte
 void TSweepDistribution::SendAll(std::stop_token interrupt) {
   for (std::size_t i = 0; i < mine_; ++i) {
     const std::optional<TValueResult> result = pool_->Next(interrupt);
-    if (!result || result->Stopped || !transport_.Send(*result, interrupt)) return;
+    if (!result || result->Stopped || !SendValueResult(transport_, *result, interrupt)) return;
   }
 }
 

@@ -7,10 +7,10 @@
 #include <stop_token>
 
 #include "SweepOptions.h"
-#include "SweepTransport.h"
 #include "sweep/SweepEngine.h"
 #include "sweep/SweepSettings.h"
 #include "sweep/ThreadedSweep.h"
+#include "tools/mpi/ProcessTransport.h"
 
 namespace swaylab {
 
@@ -20,7 +20,7 @@ namespace swaylab {
 class TSweepDistribution {
  public:
   TSweepDistribution(const TSweepOptions& options, const TCheckedSweep& sweep,
-                     TSweepTransport& transport);
+                     TProcessTransport& transport);
 
   /// Rank 0: the result of value k, for k = 0, 1, ... in turn; nothing when interrupted (a value
   /// that the interruption stopped early included). While it waits for one of its own values,
@@ -42,7 +42,7 @@ class TSweepDistribution {
 
   const TSweepOptions& options_;
   const TCheckedSweep& sweep_;
-  TSweepTransport& transport_;
+  TProcessTransport& transport_;
   std::size_t mine_ = 0;
   TSweepProgress progress_;
   std::unique_ptr<TThreadedSweep> pool_;

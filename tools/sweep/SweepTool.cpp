@@ -46,25 +46,10 @@ TDiagramResults Diagram(const TCheckedSweep& sweep, bool plotTheta) {
   return TDiagramResults(settings, kDesignLevels, TRowKeeping::CountedOnly);
 }
 
-/// "process 1 of 2", as the first process names another in its messages.
-std::string ProcessName(int rank, int size) {
-  return "process " + std::to_string(rank) + " of " + std::to_string(size);
-}
-
-/// The arguments as one hash, for the processes to compare before any value runs.
-std::uint64_t ArgumentsHash(int argc, const char* const* argv) {
-  std::string joined;
-  for (int i = 1; i < argc; ++i) joined.append(argv[i]).push_back('\0');
-  // FNV-1a: plain, and the same in every process whatever its library.
-  std::uint64_t hash = 14695981039346656037ull;
-  for (const unsigned char c : joined) hash = (hash ^ c) * 1099511628211ull;
-  return hash;
-}
-
 }  // namespace
 
 int RunSweepTool(int argc, const char* const* argv, std::FILE* out, std::FILE* err,
-                 TSweepTransport& transport) {
+                 TProcessTransport& transport) {
   const bool writer = transport.Rank() == 0;
   const TToolDescription& tool = SweepToolDescription();
   // Processes given other arguments (mpirun's colon syntax) would write other values' rows
