@@ -86,7 +86,7 @@ grep -q fonts-wine <<<"$(dpkg-deb -f "$package" Recommends)" || { echo "no fonts
 if [ ${#packages[@]} -eq 2 ]; then
   grep -q ' \./usr/lib/x86_64-linux-gnu/swaylab/swaylab-mpi\.so$' \
     <<<"$(dpkg-deb -c "$mpi_package")" || { echo "swaylab-mpi lacks its module"; exit 1; }
-  # A module that only swaylab-sweep loads needs no ldconfig, nor the maintainer scripts that
+  # A module that only the tools load needs no ldconfig, nor the maintainer scripts that
   # would call it (and keep the package's record after its removal).
   ! dpkg-deb -I "$mpi_package" | grep -q 'post\(inst\|rm\)' ||
     { echo "swaylab-mpi has maintainer scripts"; exit 1; }
