@@ -22,6 +22,14 @@ inline constexpr int kDefaultMaxPeriods = 1000;
 inline constexpr int kMostAttractorPeriod = 16;
 /// Section points that repeat within this (radians, radians per second) have settled.
 inline constexpr double kSettleTolerance = 1e-6;
+/// The cycles in a row that must repeat, their differences shrinking. Repeating alone is not
+/// enough: a start that lands very near the stable manifold of an unstable periodic orbit (a
+/// saddle, on the basins' boundary) lingers by it and repeats its cycles as closely as an
+/// attractor's, but there the differences grow, by the saddle's unstable multiplier each cycle,
+/// while by an attractor they shrink.
+inline constexpr int kSettleCycles = 4;
+/// A cycle whose differences are below this is the arithmetic's own noise: settled.
+inline constexpr double kSettleNoise = 1e-12;
 
 struct TBasinSettings {
   /// The drive's frequency, the section's position, q and g; the starts and the run's length

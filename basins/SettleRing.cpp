@@ -14,6 +14,13 @@ double Reduced(double theta) {
   if (theta < -kPi) return theta + kTwoPi;
   return theta;
 }
+/// The larger of the two coordinates' differences, the angles modulo 2π.
+double Difference(const TSectionPoint& a, const TSectionPoint& b) {
+  double dTheta = std::fabs(a.Theta - b.Theta);
+  dTheta = std::fmin(dTheta, kTwoPi - dTheta);
+  return std::fmax(dTheta, std::fabs(a.Omega - b.Omega));
+}
+
 }  // namespace
 
 void TSettleRing::Add(double theta, double turns, double omega) {
@@ -23,9 +30,19 @@ void TSettleRing::Add(double theta, double turns, double omega) {
 }
 
 bool TSettleRing::Repeats(int period) const {
-  if (stored_ < 2 * period) return false;
-  for (int k = 0; k < period; ++k)
+  if (stored_ < (kSettleCycles + 1) * period) return false;
+  for (int k = 0; k < kSettleCycles * period; ++k)
     if (!PointsMeet(Latest(k).Point, Latest(k + period).Point, kSettleTolerance)) return false;
+  // Each cycle's largest difference, from the oldest to the newest: each below the one before.
+  double before = 0;
+  for (int cycle = kSettleCycles - 1; cycle >= 0; --cycle) {
+    double largest = 0;
+    for (int k = cycle * period; k < (cycle + 1) * period; ++k)
+      largest = std::fmax(largest, Difference(Latest(k).Point, Latest(k + period).Point));
+    if (largest <= kSettleNoise) return true;
+    if (cycle < kSettleCycles - 1 && !(largest < before)) return false;
+    before = largest;
+  }
   return true;
 }
 

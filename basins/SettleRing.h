@@ -11,8 +11,10 @@
 namespace swaylab {
 
 /// Fed one section point per drive period. The points have settled with period p (the smallest
-/// p <= kMostAttractorPeriod for which this holds) when each of the latest p points lies within
-/// kSettleTolerance of the point p periods before it, the angles modulo 2π.
+/// p <= kMostAttractorPeriod for which this holds) when each of the latest kSettleCycles × p
+/// points lies within kSettleTolerance of the point p periods before it, the angles modulo 2π,
+/// and each cycle's largest difference is below the one of the cycle before (unless one is
+/// below kSettleNoise): the start is closing in on a periodic orbit, not leaving one.
 class TSettleRing {
  public:
   void Reset() { stored_ = 0; }
@@ -22,7 +24,7 @@ class TSettleRing {
   std::optional<TAttractorOrbit> Settled() const;
 
  private:
-  static constexpr int kSize = 2 * kMostAttractorPeriod;
+  static constexpr int kSize = (kSettleCycles + 1) * kMostAttractorPeriod;
   struct TEntry {
     TSectionPoint Point;
     double Theta = 0;  // as the lane holds it, within a half turn

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -31,22 +32,31 @@ TBasinSettings Wada(double amplitude, int cells) {
 }
 
 /// The section points of one start as RunOdeGroup hands them over from t = 0 (the section's
-/// phase for position 0), tested by a plain rule of its own: the latest p points each within
-/// 1e-6 of the one p periods before. Once they settle it ends its run, as an observer may, by
-/// an ERuntimeError.
+/// phase for position 0), tested by a plain rule of its own: the latest 4p points each within
+/// 1e-6 of the one p periods before, and the largest difference of each of those four cycles
+/// below the one of the cycle before (or under 1e-12). Once they settle it ends its run, as an
+/// observer may, by an ERuntimeError.
 class TPlainSettle : public TRunObserver {
  public:
   void OnSectionStep(const TSectionStep& step) override {
     theta_.push_back(step.Theta);
     omega_.push_back(step.Omega);
     const int n = static_cast<int>(theta_.size());
-    for (int p = 1; p <= 16 && 2 * p <= n; ++p) {
-      bool same = true;
-      for (int k = 1; k <= p && same; ++k) {
-        const double d = std::remainder(theta_[n - k] - theta_[n - k - p], kTwoPi);
-        same = std::fabs(d) <= 1e-6 && std::fabs(omega_[n - k] - omega_[n - k - p]) <= 1e-6;
-      }
-      if (!same) continue;
+    for (int p = 1; p <= 16 && 5 * p <= n; ++p) {
+      // cycles[c]: the largest difference of the c-th latest cycle of p points.
+      double cycles[4] = {0, 0, 0, 0};
+      for (int c = 0; c < 4; ++c)
+        for (int k = c * p + 1; k <= (c + 1) * p; ++k) {
+          const double d = std::remainder(theta_[n - k] - theta_[n - k - p], kTwoPi);
+          cycles[c] =
+              std::max({cycles[c], std::fabs(d), std::fabs(omega_[n - k] - omega_[n - k - p])});
+        }
+      bool settled = true;
+      for (int c = 0; c < 4; ++c) settled = settled && cycles[c] <= 1e-6;
+      bool noise = false, shrinking = true;
+      for (int c = 0; c < 4; ++c) noise = noise || cycles[c] <= 1e-12;
+      for (int c = 0; c < 3; ++c) shrinking = shrinking && cycles[c] < cycles[c + 1];
+      if (!settled || !(noise || shrinking)) continue;
       Period = p;
       Turns = std::llround((theta_[n - 1] - theta_[n - 1 - p]) / kTwoPi);
       Theta = std::remainder(theta_[n - 1], kTwoPi);
@@ -252,15 +262,72 @@ TEST(SettleRing, FindsTheSmallestRepeatingPeriodAndItsTurns) {
   };
   const double pi = 3.141592653589793;
   const TCase cases[] = {
-      {"a fixed point", {{0.5, 0, 1}, {0.5, 0, 1}}, 1, 0},
-      {"too few points", {{0.5, 0, 1}}, 0, 0},
+      {"a fixed point", {{0.5, 0, 1}, {0.5, 0, 1}, {0.5, 0, 1}, {0.5, 0, 1}, {0.5, 0, 1}}, 1, 0},
+      {"too few cycles", {{0.5, 0, 1}, {0.5, 0, 1}, {0.5, 0, 1}, {0.5, 0, 1}}, 0, 0},
+      {"closing in on a fixed point",
+       {{0.5 + 8e-7, 0, 1},
+        {0.5 + 4e-7, 0, 1},
+        {0.5 + 2e-7, 0, 1},
+        {0.5 + 1e-7, 0, 1},
+        {0.5 + 5e-8, 0, 1}},
+       1,
+       0},
+      // A start lingering by a saddle repeats its cycles as closely as by an attractor, but
+      // their differences grow.
+      {"leaving a saddle",
+       {{0.5 + 5e-8, 0, 1},
+        {0.5 + 1e-7, 0, 1},
+        {0.5 + 2e-7, 0, 1},
+        {0.5 + 4e-7, 0, 1},
+        {0.5 + 8e-7, 0, 1}},
+       0,
+       0},
+      {"passing a saddle: shrinking, then growing",
+       {{0.5 + 8e-7, 0, 1},
+        {0.5 + 4e-7, 0, 1},
+        {0.5 + 2e-7, 0, 1},
+        {0.5 + 1e-7, 0, 1},
+        {0.5 + 2e-7, 0, 1}},
+       0,
+       0},
       {"a rotation of one turn a period, across the half turn",
-       {{pi - 1e-9, 0, 2}, {-pi + 1e-9, 2, 2}},
+       {{pi - 1e-14, 0, 2},
+        {-pi + 1e-14, 2, 2},
+        {pi - 1e-14, 2, 2},
+        {-pi + 1e-14, 4, 2},
+        {pi - 1e-14, 4, 2}},
        1,
        1},
-      {"period two", {{0.1, 0, 1}, {0.2, 0, -1}, {0.1, 0, 1}, {0.2, 0, -1}}, 2, 0},
-      {"period two turning back", {{0.1, 0, 1}, {0.2, -1, -1}, {0.1, -1, 1}, {0.2, -2, -1}}, 2, -1},
-      {"still converging", {{0.1, 0, 1}, {0.1 + 2e-6, 0, 1}}, 0, 0},
+      {"period two",
+       {{0.1, 0, 1},
+        {0.2, 0, -1},
+        {0.1, 0, 1},
+        {0.2, 0, -1},
+        {0.1, 0, 1},
+        {0.2, 0, -1},
+        {0.1, 0, 1},
+        {0.2, 0, -1},
+        {0.1, 0, 1},
+        {0.2, 0, -1}},
+       2,
+       0},
+      {"period two turning back",
+       {{0.1, 0, 1},
+        {0.2, -1, -1},
+        {0.1, -1, 1},
+        {0.2, -2, -1},
+        {0.1, -2, 1},
+        {0.2, -3, -1},
+        {0.1, -3, 1},
+        {0.2, -4, -1},
+        {0.1, -4, 1},
+        {0.2, -5, -1}},
+       2,
+       -1},
+      {"still converging",
+       {{0.1, 0, 1}, {0.1, 0, 1}, {0.1, 0, 1}, {0.1, 0, 1}, {0.1 + 2e-6, 0, 1}},
+       0,
+       0},
   };
   for (const TCase& c : cases) {
     TSettleRing ring;
