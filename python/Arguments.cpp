@@ -1,0 +1,174 @@
+#include "Arguments.h"
+
+#include <algorithm>
+
+#include "ode/Engine.h"
+#include "runtime/Processors.h"
+
+namespace swaylab::python {
+namespace {
+
+/// The most threads a call runs, as swaylab-sweep allows.
+constexpr int kMostThreads = 1024;
+
+std::string TypeName(const py::handle& value) {
+  return py::str(py::type::handle_of(value).attr("__name__"));
+}
+
+/// The keywords still to read; whatever is left at the end was not an argument.
+class TKeywords {
+ public:
+  TKeywords(const py::kwargs& kwargs, std::string function) : function_(std::move(function)) {
+    for (const auto& [key, value] : kwargs) left_[key] = value;
+  }
+  /// The value of `name`, or nothing when it is absent or None.
+  std::optional<py::object> Take(const char* name) {
+    if (!left_.contains(name)) return std::nullopt;
+    py::object value = left_[name];
+    PyDict_DelItemString(left_.ptr(), name);
+    if (value.is_none()) return std::nullopt;
+    return value;
+  }
+  void CheckNoneLeft() const {
+    for (const auto& [key, value] : left_)
+      throw py::type_error(function_ + "() got an unexpected keyword argument '" +
+                           std::string(py::str(key)) + "'");
+  }
+
+ private:
+  std::string function_;
+  py::dict left_;
+};
+
+/// A parameter's text as the tools take it: a text as given, an integer in decimal, a float as
+/// Python writes it (the shortest text that reads back as the same float).
+std::string NumberText(const std::string& name, const py::object& value) {
+  if (py::isinstance<py::bool_>(value))
+    throw py::type_error(name + " takes a number or a text, not bool");
+  if (py::isinstance<py::str>(value)) return value.cast<std::string>();
+  if (py::isinstance<py::int_>(value) || py::hasattr(value, "__index__"))
+    return py::str(py::int_(value));
+  if (py::isinstance<py::float_>(value) || py::hasattr(value, "__float__"))
+    return py::repr(py::float_(value));
+  throw py::type_error(name + " takes a number or a text, not " + TypeName(value));
+}
+
+bool Flag(const std::string& name, const py::object& value) {
+  if (!py::isinstance<py::bool_>(value))
+    throw py::type_error(name + " takes True or False, not " + TypeName(value));
+  return value.cast<bool>();
+}
+
+std::string Text(const std::string& name, const py::object& value) {
+  if (!py::isinstance<py::str>(value))
+    throw py::type_error(name + " takes a text, not " + TypeName(value));
+  return value.cast<std::string>();
+}
+
+/// A whole number from 1 to `most`, as swaylab-sweep's --count and --threads.
+int WholeNumber(const std::string& name, const py::object& value, int most,
+                const std::string& rule) {
+  if (py::isinstance<py::bool_>(value) || !py::isinstance<py::int_>(value))
+    throw py::type_error(name + " takes an int, not " + TypeName(value));
+  const long long number = value.cast<long long>();
+  if (number < 1 || number > most)
+    throw py::value_error(name + " must be " + rule + ", not " + std::to_string(number));
+  return static_cast<int>(number);
+}
+
+/// The arguments both functions take, in the order the tools check them.
+void ReadRunArguments(TKeywords& keywords, TRunArguments& args) {
+  for (const auto& info : kParameterFields) {
+    const std::string name(info.Name);
+    if (const auto value = keywords.Take(name.c_str())) {
+      args.Texts[static_cast<std::size_t>(info.Field)] = NumberText(name, *value);
+      args.Given[static_cast<std::size_t>(info.Field)] = true;
+    }
+  }
+  const auto perCrossing = keywords.Take("per_crossing");
+  if (perCrossing) args.PerCrossing = Flag("per_crossing", *perCrossing);
+  const auto section = keywords.Take("section");
+  if (section) {
+    const std::string kind = Text("section", *section);
+    if (kind == "cosine")
+      args.Section = TSectionKind::Cosine;
+    else if (kind == "phase")
+      args.Section = TSectionKind::Phase;
+    else
+      throw py::value_error("section takes 'cosine' or 'phase', not '" + kind + "'");
+  }
+  if (const auto engine = keywords.Take("engine")) {
+    const std::string name = Text("engine", *engine);
+    const auto named = EngineNamed(name);
+    if (!named) throw py::value_error("engine takes 'map' or 'ode', not '" + name + "'");
+    args.Engine.Engine = *named;
+  }
+  if (const auto steps = keywords.Take("steps_per_period")) {
+    if (args.Engine.Engine == TEngine::Map)
+      throw py::value_error("steps_per_period applies to engine='ode' only");
+    try {
+      args.Engine.StepsPerPeriod = StepsPerPeriodOf(NumberText("steps_per_period", *steps));
+    } catch (const EEngineError& error) {
+      throw py::value_error(std::string("steps_per_period: ") + error.what());
+    }
+  }
+  if (args.Engine.Engine == TEngine::Ode)
+    for (const auto& [given, name] :
+         {std::pair{args.PerCrossing, "per_crossing"}, std::pair{section.has_value(), "section"}})
+      if (given)
+        throw py::value_error(std::string(name) +
+                              " does not apply to engine='ode': the equation gives one row per "
+                              "drive period at the exact phase");
+  if (const auto measures = keywords.Take("measures")) args.Measures = Flag("measures", *measures);
+  args.Threads = std::min(UsableProcessorCount(), kMostThreads);
+  if (const auto threads = keywords.Take("threads"))
+    args.Threads = WholeNumber("threads", *threads, kMostThreads,
+                               "a whole number from 1 to " + std::to_string(kMostThreads));
+  args.Progress = py::none();
+  if (const auto progress = keywords.Take("progress")) {
+    if (!PyCallable_Check(progress->ptr()))
+      throw py::type_error("progress takes a callable (done, total), not " + TypeName(*progress));
+    args.Progress = *progress;
+  }
+}
+
+}  // namespace
+
+TRunArguments ReadSectionArguments(const py::kwargs& kwargs) {
+  TKeywords keywords(kwargs, "section");
+  TRunArguments args;
+  ReadRunArguments(keywords, args);
+  keywords.CheckNoneLeft();
+  return args;
+}
+
+TSweepArguments ReadSweepArguments(const py::kwargs& kwargs) {
+  TKeywords keywords(kwargs, "sweep");
+  TSweepArguments args;
+  const auto vary = keywords.Take("vary");
+  const auto start = keywords.Take("start"), stop = keywords.Take("stop");
+  const auto count = keywords.Take("count");
+  ReadRunArguments(keywords, args);
+  keywords.CheckNoneLeft();
+  if (!vary) throw py::type_error("sweep() needs vary, the parameter to vary");
+  const std::string name = Text("vary", *vary);
+  const auto info = std::find_if(kParameterFields.begin(), kParameterFields.end(),
+                                 [&](const auto& field) { return field.Name == name; });
+  if (info == kParameterFields.end())
+    throw py::value_error("vary: '" + name + "' is not a parameter to vary");
+  args.Varied = info->Field;
+  if (!start || !stop) throw py::type_error("sweep() needs start and stop, the range");
+  args.Start = NumberText("start", *start);
+  args.Stop = NumberText("stop", *stop);
+  if (!count) throw py::type_error("sweep() needs count, the number of values");
+  args.Count = WholeNumber("count", *count, 999'999'999, "a whole number of at least 1");
+  if (args.Given[static_cast<std::size_t>(args.Varied)])
+    throw py::value_error(name + " is the parameter that varies");
+  return args;
+}
+
+void RaiseFieldError(const EFieldError& error) {
+  throw py::value_error(std::string(ParameterName(error.Field())) + ": " + error.what());
+}
+
+}  // namespace swaylab::python
