@@ -40,18 +40,20 @@ class TKeywords {
   py::dict left_;
 };
 
-/// A parameter's text as the tools take it: a text as given, an integer in decimal, a float as
-/// Python writes it (the shortest text that reads back as the same float).
-std::string NumberText(const std::string& name, const py::object& value) {
+}  // namespace
+
+std::string ParameterText(const std::string& name, const py::handle& value) {
   if (py::isinstance<py::bool_>(value))
     throw py::type_error(name + " takes a number or a text, not bool");
   if (py::isinstance<py::str>(value)) return value.cast<std::string>();
   if (py::isinstance<py::int_>(value) || py::hasattr(value, "__index__"))
-    return py::str(py::int_(value));
+    return py::str(py::int_(py::reinterpret_borrow<py::object>(value)));
   if (py::isinstance<py::float_>(value) || py::hasattr(value, "__float__"))
-    return py::repr(py::float_(value));
+    return py::repr(py::float_(py::reinterpret_borrow<py::object>(value)));
   throw py::type_error(name + " takes a number or a text, not " + TypeName(value));
 }
+
+namespace {
 
 bool Flag(const std::string& name, const py::object& value) {
   if (!py::isinstance<py::bool_>(value))
@@ -81,7 +83,7 @@ void ReadRunArguments(TKeywords& keywords, TRunArguments& args) {
   for (const auto& info : kParameterFields) {
     const std::string name(info.Name);
     if (const auto value = keywords.Take(name.c_str())) {
-      args.Texts[static_cast<std::size_t>(info.Field)] = NumberText(name, *value);
+      args.Texts[static_cast<std::size_t>(info.Field)] = ParameterText(name, *value);
       args.Given[static_cast<std::size_t>(info.Field)] = true;
     }
   }
@@ -107,7 +109,7 @@ void ReadRunArguments(TKeywords& keywords, TRunArguments& args) {
     if (args.Engine.Engine == TEngine::Map)
       throw py::value_error("steps_per_period applies to engine='ode' only");
     try {
-      args.Engine.StepsPerPeriod = StepsPerPeriodOf(NumberText("steps_per_period", *steps));
+      args.Engine.StepsPerPeriod = StepsPerPeriodOf(ParameterText("steps_per_period", *steps));
     } catch (const EEngineError& error) {
       throw py::value_error(std::string("steps_per_period: ") + error.what());
     }
@@ -158,8 +160,8 @@ TSweepArguments ReadSweepArguments(const py::kwargs& kwargs) {
     throw py::value_error("vary: '" + name + "' is not a parameter to vary");
   args.Varied = info->Field;
   if (!start || !stop) throw py::type_error("sweep() needs start and stop, the range");
-  args.Start = NumberText("start", *start);
-  args.Stop = NumberText("stop", *stop);
+  args.Start = ParameterText("start", *start);
+  args.Stop = ParameterText("stop", *stop);
   if (!count) throw py::type_error("sweep() needs count, the number of values");
   args.Count = WholeNumber("count", *count, 999'999'999, "a whole number of at least 1");
   if (args.Given[static_cast<std::size_t>(args.Varied)])

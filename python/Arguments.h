@@ -39,6 +39,10 @@ TRunArguments ReadSectionArguments(const py::kwargs& kwargs);
 /// Reads sweep()'s keywords.
 TSweepArguments ReadSweepArguments(const py::kwargs& kwargs);
 
+/// A parameter's text as the tools take it: a text as given, an integer in decimal, a float
+/// as Python writes it (the shortest text that reads back as the same float).
+std::string ParameterText(const std::string& name, const py::handle& value);
+
 /// A text of a field that does not convert, as a ValueError naming its argument:
 /// "amplitude: '1.15x' is not a valid floating point value".
 [[noreturn]] void RaiseFieldError(const EFieldError& error);

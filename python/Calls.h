@@ -4,6 +4,8 @@
 
 #include <pybind11/pybind11.h>
 
+#include <string>
+
 namespace swaylab::python {
 
 namespace py = pybind11;
@@ -12,6 +14,9 @@ namespace py = pybind11;
 py::dict Section(const py::kwargs& kwargs);
 /// A sweep's rows, as swaylab-sweep writes them.
 py::dict Sweep(const py::kwargs& kwargs);
+
+/// A basin of attraction: the labels of swaylab-basins --labels.
+py::dict Basins(const py::kwargs& kwargs);
 
 /// The JSON text of a record as a Python dict.
 py::object RecordDict(const std::string& json);

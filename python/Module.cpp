@@ -68,4 +68,16 @@ PYBIND11_MODULE(swaylab, module) {
                    "(value, text, message).\n") +
        kParameters)
           .c_str());
+  module.def("basins", &swaylab::python::Basins,
+             "basins(**parameters) -> dict\n\n"
+             "A basin of attraction on the equation's engine, the labels of swaylab-basins "
+             "--labels: theta0 (rad), omega0 (rad/s) and label, one entry per start, row-major "
+             "with theta0 fastest, as the CSV; 'labels' the same labels as a grid x grid array "
+             "(row j: omega0 from low to high); 'attractors' (label, period in drive periods, "
+             "rotation in turns per drive period, starts, share); 'unresolved' (starts that did "
+             "not settle, label -1) and 'periods' (drive periods run).\n\n"
+             "Keywords: frequency, position, quality, amplitude (as section()), grid=200 (starts "
+             "across and up), theta_range=(-pi, pi), omega_range=(-4, 4), max_periods=1000, "
+             "steps_per_period=600, threads, progress(done, total) (starts done). Ctrl+C raises "
+             "KeyboardInterrupt.");
 }
