@@ -1,6 +1,7 @@
 #include "Arguments.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "ode/Engine.h"
 #include "runtime/Processors.h"
@@ -144,28 +145,67 @@ TRunArguments ReadSectionArguments(const py::kwargs& kwargs) {
   return args;
 }
 
-TSweepArguments ReadSweepArguments(const py::kwargs& kwargs) {
-  TKeywords keywords(kwargs, "sweep");
-  TSweepArguments args;
-  const auto vary = keywords.Take("vary");
-  const auto start = keywords.Take("start"), stop = keywords.Take("stop");
-  const auto count = keywords.Take("count");
-  ReadRunArguments(keywords, args);
-  keywords.CheckNoneLeft();
-  if (!vary) throw py::type_error("sweep() needs vary, the parameter to vary");
-  const std::string name = Text("vary", *vary);
+namespace {
+
+/// The parameter that an axis varies.
+TParameterField VariedField(const char* argument, const py::object& vary) {
+  const std::string name = Text(argument, vary);
   const auto info = std::find_if(kParameterFields.begin(), kParameterFields.end(),
                                  [&](const auto& field) { return field.Name == name; });
   if (info == kParameterFields.end())
-    throw py::value_error("vary: '" + name + "' is not a parameter to vary");
-  args.Varied = info->Field;
-  if (!start || !stop) throw py::type_error("sweep() needs start and stop, the range");
-  args.Start = ParameterText("start", *start);
-  args.Stop = ParameterText("stop", *stop);
-  if (!count) throw py::type_error("sweep() needs count, the number of values");
-  args.Count = WholeNumber("count", *count, 999'999'999, "a whole number of at least 1");
-  if (args.Given[static_cast<std::size_t>(args.Varied)])
-    throw py::value_error(name + " is the parameter that varies");
+    throw py::value_error(std::string(argument) + ": '" + name + "' is not a parameter to vary");
+  return info->Field;
+}
+
+/// An axis: its parameter, range and count, under the names vary, start, stop and count with
+/// `suffix` ("" or "2").
+struct TAxisKeywords {
+  std::optional<py::object> Vary, Start, Stop, Count;
+  std::string Suffix;
+
+  TAxisKeywords(TKeywords& keywords, const std::string& suffix) : Suffix(suffix) {
+    Vary = keywords.Take(("vary" + suffix).c_str());
+    Start = keywords.Take(("start" + suffix).c_str());
+    Stop = keywords.Take(("stop" + suffix).c_str());
+    Count = keywords.Take(("count" + suffix).c_str());
+  }
+  void Read(const std::string& function, const std::array<bool, kParameterFieldCount>& given,
+            TParameterField& varied, std::string& start, std::string& stop, int& count) const {
+    const std::string vary = "vary" + Suffix, from = "start" + Suffix, to = "stop" + Suffix,
+                      number = "count" + Suffix;
+    if (!Vary) throw py::type_error(function + "() needs " + vary + ", the parameter to vary");
+    varied = VariedField(vary.c_str(), *Vary);
+    if (!Start || !Stop)
+      throw py::type_error(function + "() needs " + from + " and " + to + ", the range");
+    start = ParameterText(from, *Start);
+    stop = ParameterText(to, *Stop);
+    if (!Count) throw py::type_error(function + "() needs " + number + ", the number of values");
+    count = WholeNumber(number, *Count, 999'999'999, "a whole number of at least 1");
+    if (given[static_cast<std::size_t>(varied)])
+      throw py::value_error(std::string(ParameterName(varied)) + " is the parameter that varies");
+  }
+};
+
+}  // namespace
+
+TSweepArguments ReadSweepArguments(const py::kwargs& kwargs) {
+  TKeywords keywords(kwargs, "sweep");
+  TSweepArguments args;
+  const TAxisKeywords axis(keywords, "");
+  ReadRunArguments(keywords, args);
+  keywords.CheckNoneLeft();
+  axis.Read("sweep", args.Given, args.Varied, args.Start, args.Stop, args.Count);
+  return args;
+}
+
+TPlaneArguments ReadPlaneArguments(const py::kwargs& kwargs) {
+  TKeywords keywords(kwargs, "plane");
+  TPlaneArguments args;
+  const TAxisKeywords axis(keywords, ""), axis2(keywords, "2");
+  ReadRunArguments(keywords, args);
+  keywords.CheckNoneLeft();
+  axis.Read("plane", args.Given, args.Varied, args.Start, args.Stop, args.Count);
+  axis2.Read("plane", args.Given, args.Varied2, args.Start2, args.Stop2, args.Count2);
   return args;
 }
 

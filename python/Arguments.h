@@ -34,10 +34,19 @@ struct TSweepArguments : TRunArguments {
   int Count = 0;
 };
 
+/// A plane's second axis beside a sweep's arguments (the first axis).
+struct TPlaneArguments : TSweepArguments {
+  TParameterField Varied2 = TParameterField::DriveFrequency;
+  std::string Start2, Stop2;
+  int Count2 = 0;
+};
+
 /// Reads section()'s keywords; an unknown one is a TypeError.
 TRunArguments ReadSectionArguments(const py::kwargs& kwargs);
 /// Reads sweep()'s keywords.
 TSweepArguments ReadSweepArguments(const py::kwargs& kwargs);
+/// Reads plane()'s keywords.
+TPlaneArguments ReadPlaneArguments(const py::kwargs& kwargs);
 
 /// A parameter's text as the tools take it: a text as given, an integer in decimal, a float
 /// as Python writes it (the shortest text that reads back as the same float).

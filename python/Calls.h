@@ -15,6 +15,8 @@ py::dict Section(const py::kwargs& kwargs);
 /// A sweep's rows, as swaylab-sweep writes them.
 py::dict Sweep(const py::kwargs& kwargs);
 
+/// A parameter plane: the measures of each point, as TPlaneResults::MeasuresCsv has them.
+py::dict Plane(const py::kwargs& kwargs);
 /// A basin of attraction: the labels of swaylab-basins --labels.
 py::dict Basins(const py::kwargs& kwargs);
 

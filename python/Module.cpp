@@ -68,6 +68,15 @@ PYBIND11_MODULE(swaylab, module) {
                    "(value, text, message).\n") +
        kParameters)
           .c_str());
+  module.def(
+      "plane", &swaylab::python::Plane,
+      "plane(vary, start, stop, count, vary2, start2, stop2, count2, **parameters) -> dict\n\n"
+      "A parameter plane: one run for each pair of values of `vary` (across, fastest) and "
+      "`vary2` (up), each measured, none keeping its rows. Returns the columns value, value2, "
+      "lambda1, lambda1_error, lambda2 (1/s), sum_check, period (drive periods), rotation "
+      "(turns per drive period) and verdict, one entry per point with the first axis fastest "
+      "(reshape to (count2, count) for a picture), and 'faults' (value, value2, message). The "
+      "other keywords are sweep()'s.");
   module.def("basins", &swaylab::python::Basins,
              "basins(**parameters) -> dict\n\n"
              "A basin of attraction on the equation's engine, the labels of swaylab-basins "
