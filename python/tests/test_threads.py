@@ -29,7 +29,7 @@ def test_other_thread_runs_during_a_sweep():
     other = threading.Thread(target=count)
     other.start()
     try:
-        swaylab.sweep(vary="amplitude", start=1.1, stop=1.2, count=2, steps=3000000,
+        swaylab.sweep(vary="amplitude", start=1.1, stop=1.2, count=2, steps=8000000,
                       threads=1, progress=progress)
     finally:
         done.set()
