@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Debian packages, swaylab and (where the build has MPI) swaylab-mpi, and checks
+# Builds the Debian packages, swaylab, (where the build has MPI) swaylab-mpi and (where it has
+# the Python module) python3-swaylab, and checks
 # them: the desktop entry and the AppStream metadata pass their validators; the packages hold
 # what a desktop needs, with their descriptions as Debian reads them, a machine-readable
 # copyright file, and no MPI in swaylab; and (as root, where installing is allowed) swaylab
@@ -20,7 +21,7 @@ appstreamcli validate --no-net --override=cid-desktopapp-is-not-rdns=info \
 grep -q '<project_license>MIT</project_license>' "$root/packaging/swaylab.metainfo.xml" ||
   { echo "the metadata names no project licence"; exit 1; }
 
-rm -f "$build"/swaylab_*_amd64.deb "$build"/swaylab-mpi_*_amd64.deb
+rm -f "$build"/swaylab_*_amd64.deb "$build"/swaylab-mpi_*_amd64.deb "$build"/python3-swaylab_*_amd64.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 package="$build/swaylab_${version}_amd64.deb"
@@ -28,7 +29,16 @@ mpi_package="$build/swaylab-mpi_${version}_amd64.deb"
 packages=("$package")
 # The MPI package is made where the build found OpenMPI (scripts/dev.sh installs it).
 [ -f "$build/tools/sweep/swaylab-sweep-mpi.so" ] && packages+=("$mpi_package")
+# The Python module's package is made where the build has the module (pybind11 installed).
+python_package="$build/python3-swaylab_${version}_amd64.deb"
+compgen -G "$build/python/swaylab.cpython-*.so" >/dev/null && packages+=("$python_package")
 for deb in "${packages[@]}"; do [ -f "$deb" ] || { echo "no package $deb"; exit 1; }; done
+if [ -f "$python_package" ]; then
+  dpkg-deb -c "$python_package" | grep -q ' \./usr/lib/python3/dist-packages/swaylab\.cpython-.*\.so$' ||
+    { echo "python3-swaylab lacks the module in /usr/lib/python3/dist-packages"; exit 1; }
+  grep -q python3-numpy <<<"$(dpkg-deb -f "$python_package" Depends)" ||
+    { echo "python3-swaylab does not depend on python3-numpy"; exit 1; }
+fi
 
 # A description as Debian's policy has it: a synopsis line, then the extended description,
 # every line of which starts with a blank, an empty one written " .".
