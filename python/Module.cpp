@@ -51,8 +51,7 @@ PYBIND11_MODULE(swaylab, module) {
   module.attr("__version__") = swaylab::ProgramVersion();
   swaylab::python::AddFaultError(module);
   module.def("section", &swaylab::python::Section,
-             (std::string("section(**parameters) -> dict\n\n"
-                          "One run's Poincare section, the rows of swaylab-section.\n"
+             (std::string("One run's Poincare section, the rows of swaylab-section.\n"
                           "A floating-point fault raises swaylab.FaultError, whose .result holds "
                           "the rows until the fault and .step its step.\n") +
               kParameters)
