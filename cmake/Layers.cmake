@@ -2,7 +2,7 @@
 # only layers listed before it, and links the libraries of those it uses, so that the
 # dependencies run one way: the run-time layer, the run, the equation's engine, the sweep, the
 # basins, the plot, the canvas, the bifurcation diagram and the window toolkit, then the tools'
-# command line, the tools and the windows.
+# command line, the tools and the windows, and the Python module.
 set(SWAYLAB_LAYERS
   runtime=swaylab_runtime
   sim=swaylab_sim
@@ -21,7 +21,8 @@ set(SWAYLAB_LAYERS
   motion=swaylab_motion
   bifurcation=swaylab_bifurcation
   basinwindow=swaylab_basinwindow
-  app=swaylab_form)
+  app=swaylab_form
+  python=swaylab_python)
 
 # The position of `folder` in the list (-1 when it is not a layer) and its library.
 function(swaylab_layer_of folder indexVar libraryVar)

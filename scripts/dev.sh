@@ -5,8 +5,9 @@
 #                          address and undefined-behaviour sanitizers, the threaded run under
 #                          the thread sanitizer, and each fuzz target for a bounded time
 #   scripts/dev.sh bench   build, then run the benchmarks
-#   scripts/dev.sh package build, then make the Debian packages build/swaylab_<version>_amd64.deb
-#                          and build/swaylab-mpi_<version>_amd64.deb
+#   scripts/dev.sh package build, then make the Debian packages build/swaylab_<version>_amd64.deb,
+#                          build/swaylab-mpi_<version>_amd64.deb and
+#                          build/python3-swaylab_<version>_amd64.deb
 # Each command installs only what it needs: `run` a compiler, CMake, Ninja, Qt and the fonts;
 # the others add their own tools on top.
 set -euo pipefail
@@ -19,15 +20,18 @@ build="$root/build"
 run_packages=(g++ cmake ninja-build libsleef-dev qt6-base-dev qt6-qpa-plugins fonts-wine)
 # The sweep's MPI module and mpirun.
 mpi_packages=(libopenmpi-dev openmpi-bin)
+# The Python module swaylab (python3-swaylab).
+python_packages=(python3-dev pybind11-dev python3-numpy)
 # The packages: manual pages, dpkg-shlibdeps (and `file`, which CPack uses to find programs).
-package_packages=("${run_packages[@]}" "${mpi_packages[@]}" help2man dpkg-dev file)
+package_packages=("${run_packages[@]}" "${mpi_packages[@]}" "${python_packages[@]}" help2man dpkg-dev file)
 # The tests: GoogleTest, the benchmarks (built with the suite), the sanitizer and fuzzer builds
 # by clang with the symbolizer that their runtime calls (llvm-14, which clang only recommends),
 # the X server tests, the package's validators and the manual pages' renderer.
 test_packages=("${package_packages[@]}" libgtest-dev libbenchmark-dev libboost-dev clang libclang-rt-14-dev llvm-14
                xvfb xdotool imagemagick openbox wmctrl desktop-file-utils appstream groff-base
-               locales)
-bench_packages=("${run_packages[@]}" "${mpi_packages[@]}" libbenchmark-dev libboost-dev)
+               locales python3-pytest jupyter-nbconvert python3-ipykernel python3-matplotlib)
+bench_packages=("${run_packages[@]}" "${mpi_packages[@]}" "${python_packages[@]}" libbenchmark-dev
+                libboost-dev)
 
 install_missing_packages() {
   local missing=() package
@@ -58,7 +62,8 @@ ensure_test_locale() {
 build_all() {
   local tests=$1 benchmarks=$2
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DSWAYLAB_BUILD_TESTS="$tests" -DSWAYLAB_BUILD_BENCHMARKS="$benchmarks" >/dev/null
+    -DSWAYLAB_BUILD_TESTS="$tests" -DSWAYLAB_BUILD_BENCHMARKS="$benchmarks" \
+    -DPython_EXECUTABLE=/usr/bin/python3 >/dev/null
   cmake --build "$build"
 }
 
@@ -147,5 +152,7 @@ case "$command" in
     "$build/bench/swaylab_bench_sweep"
     "$build/bench/swaylab_bench_group"
     bash "$root/bench/sweep_mpi_speedup.sh" "$build/tools/sweep/swaylab-sweep"
+    PYTHONPATH="$build/python" /usr/bin/python3 "$root/bench/python_sweep_ratio.py" \
+      "$build/tools/sweep/swaylab-sweep"
     ;;
 esac

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Debian packages, swaylab and (where the build has MPI) swaylab-mpi, and checks
+# Builds the Debian packages, swaylab, (where the build has MPI) swaylab-mpi and (where it has
+# the Python module) python3-swaylab, and checks
 # them: the desktop entry and the AppStream metadata pass their validators; the packages hold
 # what a desktop needs, with their descriptions as Debian reads them, a machine-readable
 # copyright file, and no MPI in swaylab; and (as root, where installing is allowed) swaylab
@@ -20,15 +21,25 @@ appstreamcli validate --no-net --override=cid-desktopapp-is-not-rdns=info \
 grep -q '<project_license>MIT</project_license>' "$root/packaging/swaylab.metainfo.xml" ||
   { echo "the metadata names no project licence"; exit 1; }
 
-rm -f "$build"/swaylab_*_amd64.deb "$build"/swaylab-mpi_*_amd64.deb
+rm -f "$build"/swaylab_*_amd64.deb "$build"/swaylab-mpi_*_amd64.deb "$build"/python3-swaylab_*_amd64.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 package="$build/swaylab_${version}_amd64.deb"
 mpi_package="$build/swaylab-mpi_${version}_amd64.deb"
 packages=("$package")
 # The MPI package is made where the build found OpenMPI (scripts/dev.sh installs it).
-[ -f "$build/tools/sweep/swaylab-mpi.so" ] && packages+=("$mpi_package")
+with_mpi=false
+[ -f "$build/tools/sweep/swaylab-mpi.so" ] && { with_mpi=true; packages+=("$mpi_package"); }
+# The Python module's package is made where the build has the module (pybind11 installed).
+python_package="$build/python3-swaylab_${version}_amd64.deb"
+compgen -G "$build/python/swaylab.cpython-*.so" >/dev/null && packages+=("$python_package")
 for deb in "${packages[@]}"; do [ -f "$deb" ] || { echo "no package $deb"; exit 1; }; done
+if [ -f "$python_package" ]; then
+  dpkg-deb -c "$python_package" | grep -q ' \./usr/lib/python3/dist-packages/swaylab\.cpython-.*\.so$' ||
+    { echo "python3-swaylab lacks the module in /usr/lib/python3/dist-packages"; exit 1; }
+  grep -q python3-numpy <<<"$(dpkg-deb -f "$python_package" Depends)" ||
+    { echo "python3-swaylab does not depend on python3-numpy"; exit 1; }
+fi
 
 # A description as Debian's policy has it: a synopsis line, then the extended description,
 # every line of which starts with a blank, an empty one written " .".
@@ -83,7 +94,7 @@ done
 ! grep -qi 'mpi' <<<"$depends" || { echo "swaylab depends on MPI: $depends"; exit 1; }
 ! grep -q 'swaylab-mpi' <<<"$contents" || { echo "swaylab holds the MPI module"; exit 1; }
 grep -q fonts-wine <<<"$(dpkg-deb -f "$package" Recommends)" || { echo "no fonts-wine"; exit 1; }
-if [ ${#packages[@]} -eq 2 ]; then
+if "$with_mpi"; then
   grep -q ' \./usr/lib/x86_64-linux-gnu/swaylab/swaylab-mpi\.so$' \
     <<<"$(dpkg-deb -c "$mpi_package")" || { echo "swaylab-mpi lacks its module"; exit 1; }
   # A module that only the tools load needs no ldconfig, nor the maintainer scripts that
@@ -132,7 +143,7 @@ timeout 20 xdotool search --sync --onlyvisible --name '^Swaylab ' >/dev/null ||
 kill "$program_pid"
 wait "$program_pid" 2>/dev/null || true
 program_pid=""
-if [ ${#packages[@]} -eq 2 ]; then
+if "$with_mpi"; then
   # With swaylab-mpi, the same sweep from two MPI processes gives the same bytes.
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$mpi_package" >/dev/null
   installed+=$'\n'$(dpkg -L swaylab-mpi)
