@@ -89,7 +89,8 @@ const TToolDescription& BasinsToolDescription() {
       "Computes the basins of attraction of the driven, damped pendulum on its section: a\n"
       "grid of starts (theta0 across, omega0 up, each the state at the section's phase) is\n"
       "integrated by the ODE engine, period by period, until its section points repeat with\n"
-      "a period of at most 16 drive periods within 1e-6. Each start is labelled with its\n"
+      "a period of at most 16 drive periods: four cycles in a row within 1e-6, each closer\n"
+      "than the one before (or within 1e-12). Each start is labelled with its\n"
       "attractor; attractors are numbered by rotation, then period, then their smallest\n"
       "section point, so the labels are the same on any number of threads.",
       "The fixed parameters, as in swaylab-section:",
