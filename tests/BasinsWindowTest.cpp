@@ -287,6 +287,21 @@ TEST_F(BasinsWindow, ADraggedBoxIsComputedAgainAtFullResolutionAndBackspaceGoesB
   EXPECT_EQ(window_->Run()->Settings().OmegaHigh, before.OmegaHigh);
 }
 
+// On a chaotic attractor no start settles and the whole picture is the unresolved colour: the
+// status says why, so that it is not taken for a fault.
+TEST_F(BasinsWindow, APictureWhereNoStartSettledSaysWhy) {
+  TBasinTexts texts = Panel().Texts();
+  texts.Quality = "2";
+  texts.Frequency = "0.6666666666666666";
+  texts.Amplitude = "1.15";
+  SetGrid(texts, 6, 40);
+  ComputeWithKey();
+  EXPECT_TRUE(window_->Run()->Basin().Attractors.empty());
+  const std::string status = window_->StatusText().toStdString();
+  EXPECT_NE(status.find("no start settled"), std::string::npos) << status;
+  EXPECT_NE(status.find("may be chaotic"), std::string::npos) << status;
+}
+
 TEST_F(BasinsWindow, SettingsThatMakeNoBasinShowTheToolsMessage) {
   Panel().ThetaLowEdit()->setText("2");
   Panel().ThetaHighEdit()->setText("1");
