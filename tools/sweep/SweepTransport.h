@@ -17,6 +17,11 @@ struct TRefusal {
   std::string Message;
 };
 
+/// "process 1 of 2", as the first process names another in its messages.
+inline std::string ProcessName(int rank, int size) {
+  return "process " + std::to_string(rank) + " of " + std::to_string(size);
+}
+
 /// Process `Rank()` of `Size()` runs the values k with k % Size() == Rank(). Rank 0 writes
 /// everything: every other rank sends it its results in the order of k.
 class TSweepTransport {
