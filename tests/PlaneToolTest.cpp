@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -74,6 +75,37 @@ TEST(PlaneTool, EachPointsMeasuresAreItsSweepsAtTheSecondValue) {
   EXPECT_EQ(Rows(csv), expected);
 }
 
+TEST(PlaneTool, AlongTheQualityThePeriodDoublesAtThePublishedTransitions) {
+  // At amplitude 1.5 and drive frequency 2/3: period 1 to 2 near q = 1.348, then 4 and 8, and
+  // chaos by 1.38. 200 drive periods of which 100 are measured, at 100 steps a period.
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("q.csv").toStdString();
+  const TToolResult r =
+      Sweep({"--vary", "quality", "--from", "1.30", "--to", "1.40", "--count", "101", "--vary2",
+             "amplitude", "--from2", "1.5", "--to2", "1.5", "--count2", "1", "--frequency",
+             "0.66666666666666667", "--steps", "18849600", "--skip", "9424800",
+             "--steps-per-period", "100", "--measures", path});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  // The first quality of each period, and of chaos.
+  std::map<std::string, double> first;
+  for (const std::string& row : Rows(ReadFile(path))) {
+    std::vector<std::string> cells;
+    std::istringstream line(row);
+    for (std::string cell; std::getline(line, cell, ',');) cells.push_back(cell);
+    ASSERT_EQ(cells.size(), 9u) << row;
+    const std::string kind = cells[8] == "chaotic\n" ? "chaos" : "period " + cells[6];
+    first.try_emplace(kind, std::stod(cells[0]));
+  }
+  ASSERT_TRUE(first.contains("period 1") && first.contains("period 2") &&
+              first.contains("period 4") && first.contains("period 8") && first.contains("chaos"))
+      << ReadFile(path);
+  EXPECT_NEAR(first["period 2"], 1.348, 0.003);
+  EXPECT_LT(first["period 2"], first["period 4"]);
+  EXPECT_LT(first["period 4"], first["period 8"]);
+  EXPECT_LT(first["period 8"], first["chaos"]);
+  EXPECT_LE(first["chaos"], 1.38);
+}
+
 /// The three outputs of a plane with the frequency across (the engine then takes the points
 /// along the second axis), and what the tool said.
 struct TPlaneOutputs {
@@ -140,20 +172,16 @@ TEST(PlaneTool, TheRecordsCommandRemakesTheOutputs) {
   EXPECT_EQ(ReadFile(dir.filePath("r.json").toStdString()), made.Record);
 }
 
-/// A plane whose points are given measures, for the painter.
-TValueResult Measured(int period, double rotation, TVerdict verdict, double lambda1 = -0.1,
-                      std::string fault = {}) {
-  TValueResult result;
-  result.Measures = TRunMeasures{.Lambda1 = lambda1, .Period = period, .Rotation = rotation,
-                                 .Verdict = verdict};
-  result.Fault = std::move(fault);
-  return result;
+/// A point's measures, for the painter.
+TRunMeasures Measured(int period, double rotation, TVerdict verdict, double lambda1 = -0.1) {
+  return {.Lambda1 = lambda1, .Period = period, .Rotation = rotation, .Verdict = verdict};
 }
 
 TEST(PlanePicture, EachPointsCellHasTheColourOfItsClassWhereItsValuesAre) {
   // The first axis runs downwards: its first value is drawn at the right.
   TPlaneSettings settings;
-  settings.Across.Varied = TParameterField::Quality;
+  settings.Across.Texts = DefaultFieldTexts();
+  settings.Across.Varied = TParameterField::QualityFactor;
   settings.Across.From = "2";
   settings.Across.To = "1";
   settings.Across.Count = 5;
@@ -163,13 +191,18 @@ TEST(PlanePicture, EachPointsCellHasTheColourOfItsClassWhereItsValuesAre) {
   settings.Count2 = 2;
   const TCheckedPlane plane(settings);
   TPlaneResults results(plane);
-  const TValueResult points[] = {
+  const TRunMeasures points[] = {
       Measured(1, 0, TVerdict::Periodic),   Measured(2, 0, TVerdict::Periodic),
       Measured(4, 0, TVerdict::Periodic),   Measured(8, 0, TVerdict::Periodic),
       Measured(3, 0, TVerdict::Periodic),   Measured(1, 1, TVerdict::Periodic),
       Measured(1, -1, TVerdict::Periodic),  Measured(0, 0, TVerdict::Chaotic, 0.2),
-      Measured(0, 0, TVerdict::Undetermined), Measured(0, 0, TVerdict::Undetermined, 0, "fault")};
-  for (const TValueResult& point : points) results.Add(TValueResult(point));
+      Measured(0, 0, TVerdict::Undetermined), Measured(0, 0, TVerdict::Undetermined)};
+  for (const TRunMeasures& measures : points) {
+    TValueResult result;
+    result.Measures = measures;
+    if (results.Done() == 9) result.Fault = "Floating point overflow.";
+    results.Add(std::move(result));
+  }
   const QImage picture = PlanePicture(results);
   ASSERT_EQ(picture.size(), kPlanePictureSize);
   QImage cells(100, 40, QImage::Format_RGB32);
@@ -185,7 +218,8 @@ TEST(PlanePicture, EachPointsCellHasTheColourOfItsClassWhereItsValuesAre) {
     seen.push_back(colour);
   }
   EXPECT_EQ(PlaneClass(results.Point(9)), TPlaneClass::Faulted);
-  EXPECT_EQ(cells.pixel(90, 30), qRgb(0, 0, 0));  // the fault, at (i 0, j 1): right, top
+  // The fault, the last point (i 4, j 1): the lowest quality, at the left of the top row.
+  EXPECT_EQ(cells.pixel(10, 10), qRgb(0, 0, 0));
 }
 
 TEST(PlanePicture, ChaosDarkensWithLambda1AndPointsNotRunStayWhite) {
@@ -256,7 +290,7 @@ TEST(PlaneTool, BadInputIsRefusedNamingTheOptionAndWritesNoFile) {
       {Joined(across, second), 2,
        "a plane writes only --measures, --png and --metadata: give at least one"},
       {Joined(Joined(across, second), {"--measures", measures, "--png", measures}), 2,
-       "name the same file"},
+       "name the same file", false},
       // A fixed parameter that does not convert is told without the usage.
       {Joined(Joined(across, second), {"--frequency", "fast", "--measures", measures}), 2,
        "'fast' is not a valid floating point value.", false},
