@@ -63,7 +63,7 @@ const TToolDescription& SweepToolDescription() {
       "separator of your regional settings.";
   static const TToolDescription tool = {
       kSweepToolName,
-      "--vary NAME --from A --to B --count K [OPTION TEXT]...",
+      "--vary NAME --from A --to B --count K [--vary2 NAME ...] [OPTION TEXT]...",
       about,
       "The other parameters, as in swaylab-section:",
       {{"--vary", "NAME", "the parameter to vary"},
@@ -79,7 +79,7 @@ const TToolDescription& SweepToolDescription() {
            "write the rows to FILE instead of standard output (needed\nunder mpirun or srun)"),
        kPerCrossingOption.WithHelp("write one row per crossing of the section (the middle row\nof "
                                    "each run of consecutive section steps)"),
-       kPngOption.WithHelp("also draw the bifurcation diagram into a PNG picture"),
+       kPngOption.WithHelp("also draw the bifurcation diagram (or the plane) into a PNG\npicture"),
        {"--plot", "theta", "put the reduced angle up in the diagram instead of omega"},
        kSectionOption.WithHelp("cosine (default) or phase, as in swaylab-section"),
        kMetadataOption,
