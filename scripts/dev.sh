@@ -147,5 +147,6 @@ case "$command" in
     "$build/bench/swaylab_bench_sweep"
     "$build/bench/swaylab_bench_group"
     bash "$root/bench/sweep_mpi_speedup.sh" "$build/tools/sweep/swaylab-sweep"
+    QT_QPA_PLATFORM=offscreen "$build/bench/swaylab_bench_plane"
     ;;
 esac
