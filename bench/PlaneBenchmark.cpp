@@ -14,8 +14,8 @@
 namespace {
 
 // 200 drive periods at ωD = 2/3 (94,248 steps of 0.0001 s each), the first 100 not measured.
-const std::vector<std::string> kRuns = {"--engine", "ode", "--quality", "2", "--steps",
-                                        "18849600", "--skip", "9424800"};
+const std::vector<std::string> kRuns = {"--engine", "ode",      "--quality", "2",
+                                        "--steps",  "18849600", "--skip",    "9424800"};
 constexpr int kAcross = 32, kUp = 16;
 constexpr double kPointPeriods = kAcross * kUp * 200.0;
 
@@ -43,8 +43,7 @@ void BM_Plane(benchmark::State& state) {
 void BM_SweepWithMeasures(benchmark::State& state) {
   for (auto _ : state)
     RunTool({"--vary", "amplitude", "--from", "0.9", "--to", "1.5", "--count",
-             std::to_string(kAcross * kUp), "--measures", "/dev/null", "--output",
-             "/dev/null"});
+             std::to_string(kAcross * kUp), "--measures", "/dev/null", "--output", "/dev/null"});
   state.counters["point_periods_per_s"] =
       benchmark::Counter(kPointPeriods, benchmark::Counter::kIsIterationInvariantRate);
 }

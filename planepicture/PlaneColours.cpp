@@ -101,7 +101,7 @@ QColor PlanePointColour(const std::optional<TPlanePoint>& point, double lambdaTo
     case TPlaneClass::Period8:
     case TPlaneClass::OtherPeriod:
       return RotationShade(PlaneClassColour(type),
-                          TurnsPerCycle(point->Measures.Period, point->Measures.Rotation));
+                           TurnsPerCycle(point->Measures.Period, point->Measures.Rotation));
     default:
       return PlaneClassColour(type);
   }

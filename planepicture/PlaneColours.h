@@ -10,8 +10,17 @@
 namespace swaylab {
 
 /// The classes of points that the legend names, in its order.
-enum class TPlaneClass { Period1, Period2, Period4, Period8, OtherPeriod, Chaos, Undetermined,
-                         Faulted, Missing };
+enum class TPlaneClass {
+  Period1,
+  Period2,
+  Period4,
+  Period8,
+  OtherPeriod,
+  Chaos,
+  Undetermined,
+  Faulted,
+  Missing
+};
 
 /// The class of a point (Missing when it has not come).
 TPlaneClass PlaneClass(const std::optional<TPlanePoint>& point);

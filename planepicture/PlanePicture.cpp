@@ -144,8 +144,8 @@ void PaintPlane(QPainter& painter, QSize size, const TPlaneResults& results) {
 
   const auto [xLow, xHigh] = CellRange(plane.Across().Range());
   const auto [yLow, yHigh] = CellRange(plane.Range2());
-  const TDiagramScale scale{frame.left(), frame.top(), frame.right() + 1, frame.bottom() + 1,
-                            xLow,         xHigh,       yLow,            yHigh};
+  const TDiagramScale scale{
+      frame.left(), frame.top(), frame.right() + 1, frame.bottom() + 1, xLow, xHigh, yLow, yHigh};
   const int across =
       std::max(2, frame.width() / (metrics.horizontalAdvance(QStringLiteral("0.0000")) * 2));
   DrawTicksAcross(painter, scale, across);

@@ -35,9 +35,9 @@ std::vector<std::string> PlaneArguments(const TPlaneSettings& settings,
   words.insert(words.begin() + 8, second.begin(), second.end());
   // A plane's default engine is the equation: the map is named.
   if (settings.Across.Engine.Engine == TEngine::Map) words.insert(words.end(), {"--engine", "map"});
-  for (const auto& [option, path] : {std::pair{"--measures", &outputs.Measures},
-                                     std::pair{"--png", &outputs.Picture},
-                                     std::pair{"--metadata", &outputs.Record}})
+  for (const auto& [option, path] :
+       {std::pair{"--measures", &outputs.Measures}, std::pair{"--png", &outputs.Picture},
+        std::pair{"--metadata", &outputs.Record}})
     if (!path->empty()) words.insert(words.end(), {option, *path});
   return words;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ToolRunner.h"
+#include "diagram/DiagramPicture.h"
 #include "planepicture/PlaneColours.h"
 #include "planepicture/PlanePicture.h"
 #include "tools/sweep/SweepTool.h"
@@ -45,16 +46,16 @@ std::vector<std::string> Rows(const std::string& csv) {
 }
 
 // 30 drive periods at ωD = 2/3, the first 10 not measured: short runs on the equation.
-const std::vector<std::string> kShortRuns = {"--steps", "2827440", "--skip", "942480",
-                                             "--steps-per-period", "64"};
+const std::vector<std::string> kShortRuns = {
+    "--steps", "2827440", "--skip", "942480", "--steps-per-period", "64"};
 
 TEST(PlaneTool, EachPointsMeasuresAreItsSweepsAtTheSecondValue) {
   QTemporaryDir dir;
   const std::string plane = dir.filePath("plane.csv").toStdString();
-  const TToolResult r = Sweep(Joined({"--vary", "amplitude", "--from", "1.0", "--to", "1.5",
-                                      "--count", "3", "--vary2", "quality", "--from2", "1.5",
-                                      "--to2", "2", "--count2", "2", "--measures", plane},
-                                     kShortRuns));
+  const TToolResult r = Sweep(
+      Joined({"--vary", "amplitude", "--from", "1.0", "--to", "1.5", "--count", "3", "--vary2",
+              "quality", "--from2", "1.5", "--to2", "2", "--count2", "2", "--measures", plane},
+             kShortRuns));
   ASSERT_EQ(r.Status, 0) << r.Err;
   EXPECT_EQ(r.Out, "");
   const std::string csv = ReadFile(plane);
@@ -65,8 +66,8 @@ TEST(PlaneTool, EachPointsMeasuresAreItsSweepsAtTheSecondValue) {
     const std::string one = dir.filePath("one.csv").toStdString();
     const TToolResult sweep =
         Sweep(Joined({"--engine", "ode", "--vary", "amplitude", "--from", "1.0", "--to", "1.5",
-                      "--count", "3", "--quality", quality, "--measures", one,
-                      "--output", dir.filePath("rows.csv").toStdString()},
+                      "--count", "3", "--quality", quality, "--measures", one, "--output",
+                      dir.filePath("rows.csv").toStdString()},
                      kShortRuns));
     ASSERT_EQ(sweep.Status, 0) << sweep.Err;
     for (std::string row : Rows(ReadFile(one)))
@@ -80,11 +81,32 @@ TEST(PlaneTool, AlongTheQualityThePeriodDoublesAtThePublishedTransitions) {
   // chaos by 1.38. 200 drive periods of which 100 are measured, at 100 steps a period.
   QTemporaryDir dir;
   const std::string path = dir.filePath("q.csv").toStdString();
-  const TToolResult r =
-      Sweep({"--vary", "quality", "--from", "1.30", "--to", "1.40", "--count", "101", "--vary2",
-             "amplitude", "--from2", "1.5", "--to2", "1.5", "--count2", "1", "--frequency",
-             "0.66666666666666667", "--steps", "18849600", "--skip", "9424800",
-             "--steps-per-period", "100", "--measures", path});
+  const TToolResult r = Sweep({"--vary",
+                               "quality",
+                               "--from",
+                               "1.30",
+                               "--to",
+                               "1.40",
+                               "--count",
+                               "101",
+                               "--vary2",
+                               "amplitude",
+                               "--from2",
+                               "1.5",
+                               "--to2",
+                               "1.5",
+                               "--count2",
+                               "1",
+                               "--frequency",
+                               "0.66666666666666667",
+                               "--steps",
+                               "18849600",
+                               "--skip",
+                               "9424800",
+                               "--steps-per-period",
+                               "100",
+                               "--measures",
+                               path});
   ASSERT_EQ(r.Status, 0) << r.Err;
   // The first quality of each period, and of chaos.
   std::map<std::string, double> first;
@@ -106,6 +128,34 @@ TEST(PlaneTool, AlongTheQualityThePeriodDoublesAtThePublishedTransitions) {
   EXPECT_LE(first["chaos"], 1.38);
 }
 
+TEST(PlaneTool, FaultedPointsAreToldAndDrawnBlackAndTheOthersKept) {
+  QTemporaryDir dir;
+  const std::string measures = dir.filePath("m.csv").toStdString();
+  const std::string picture = dir.filePath("p.png").toStdString();
+  // Quality 0 faults at the first step, on both rows.
+  const TToolResult r =
+      Sweep(Joined({"--vary",   "quality", "--from",     "0",       "--to",  "2",     "--count",
+                    "3",        "--vary2", "amplitude",  "--from2", "1",     "--to2", "1.5",
+                    "--count2", "2",       "--measures", measures,  "--png", picture},
+                   kShortRuns));
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_NE(r.Err.find("swaylab-sweep: 2 points faulted: black in the picture, nan in the "
+                       "measures"),
+            std::string::npos)
+      << r.Err;
+  const std::vector<std::string> rows = Rows(ReadFile(measures));
+  ASSERT_EQ(rows.size(), 6u);
+  EXPECT_EQ(rows[0].substr(0, 7), "0,1,nan") << rows[0];
+  EXPECT_EQ(rows[3].substr(0, 9), "0,1.5,nan") << rows[3];
+  EXPECT_NE(rows[1].substr(0, 7), "1,1,nan") << rows[1];
+  const QImage image(QString::fromStdString(picture));
+  ASSERT_EQ(image.size(), kPlanePictureSize);
+  const QRect frame = PlaneFrame(kPlanePictureSize, DiagramFont());
+  // The left column, of both rows.
+  for (const int y : {frame.top() + frame.height() / 4, frame.bottom() - frame.height() / 4})
+    EXPECT_EQ(image.pixel(frame.left() + frame.width() / 6, y), qRgb(0, 0, 0)) << y;
+}
+
 /// The three outputs of a plane with the frequency across (the engine then takes the points
 /// along the second axis), and what the tool said.
 struct TPlaneOutputs {
@@ -117,13 +167,13 @@ TPlaneOutputs PlaneWith(const std::vector<std::string>& more) {
   QTemporaryDir dir;
   const std::filesystem::path before = std::filesystem::current_path();
   std::filesystem::current_path(dir.path().toStdString());
-  const TToolResult r = Sweep(Joined(Joined({"--vary", "frequency", "--from", "0.6", "--to",
-                                             "0.7", "--count", "4", "--vary2", "amplitude",
-                                             "--from2", "1.4", "--to2", "1.1", "--count2", "5",
-                                             "--quality", "2", "--measures", "m.csv", "--png",
-                                             "p.png", "--metadata", "r.json"},
-                                            kShortRuns),
-                                     more));
+  const TToolResult r = Sweep(
+      Joined(Joined({"--vary",     "frequency", "--from",   "0.6",       "--to",       "0.7",
+                     "--count",    "4",         "--vary2",  "amplitude", "--from2",    "1.4",
+                     "--to2",      "1.1",       "--count2", "5",         "--quality",  "2",
+                     "--measures", "m.csv",     "--png",    "p.png",     "--metadata", "r.json"},
+                    kShortRuns),
+             more));
   std::filesystem::current_path(before);
   return {r.Status, r.Err, ReadFile(dir.filePath("m.csv").toStdString()),
           ReadFile(dir.filePath("p.png").toStdString()),
@@ -192,10 +242,10 @@ TEST(PlanePicture, EachPointsCellHasTheColourOfItsClassWhereItsValuesAre) {
   const TCheckedPlane plane(settings);
   TPlaneResults results(plane);
   const TRunMeasures points[] = {
-      Measured(1, 0, TVerdict::Periodic),   Measured(2, 0, TVerdict::Periodic),
-      Measured(4, 0, TVerdict::Periodic),   Measured(8, 0, TVerdict::Periodic),
-      Measured(3, 0, TVerdict::Periodic),   Measured(1, 1, TVerdict::Periodic),
-      Measured(1, -1, TVerdict::Periodic),  Measured(0, 0, TVerdict::Chaotic, 0.2),
+      Measured(1, 0, TVerdict::Periodic),     Measured(2, 0, TVerdict::Periodic),
+      Measured(4, 0, TVerdict::Periodic),     Measured(8, 0, TVerdict::Periodic),
+      Measured(3, 0, TVerdict::Periodic),     Measured(1, 1, TVerdict::Periodic),
+      Measured(1, -1, TVerdict::Periodic),    Measured(0, 0, TVerdict::Chaotic, 0.2),
       Measured(0, 0, TVerdict::Undetermined), Measured(0, 0, TVerdict::Undetermined)};
   for (const TRunMeasures& measures : points) {
     TValueResult result;
@@ -232,10 +282,10 @@ TEST(PlaneTool, BadInputIsRefusedNamingTheOptionAndWritesNoFile) {
   QTemporaryDir dir;
   const std::string measures = dir.filePath("m.csv").toStdString();
   const std::string picture = dir.filePath("p.png").toStdString();
-  const std::vector<std::string> across = {"--vary", "amplitude", "--from", "1", "--to", "1.5",
-                                           "--count", "3"};
-  const std::vector<std::string> second = {"--vary2", "quality", "--from2", "1", "--to2", "2",
-                                           "--count2", "2"};
+  const std::vector<std::string> across = {"--vary", "amplitude", "--from",  "1",
+                                           "--to",   "1.5",       "--count", "3"};
+  const std::vector<std::string> second = {"--vary2", "quality", "--from2",  "1",
+                                           "--to2",   "2",       "--count2", "2"};
   const std::vector<std::string> outputs = {"--measures", measures, "--png", picture};
   struct TCase {
     std::vector<std::string> Args;
@@ -244,9 +294,9 @@ TEST(PlaneTool, BadInputIsRefusedNamingTheOptionAndWritesNoFile) {
     bool WithUsage = true;
   };
   const TCase cases[] = {
-      {Joined(Joined(across, {"--vary2", "amplitude", "--from2", "1", "--to2", "2", "--count2",
-                              "2"}),
-              outputs),
+      {Joined(
+           Joined(across, {"--vary2", "amplitude", "--from2", "1", "--to2", "2", "--count2", "2"}),
+           outputs),
        2, "--vary and --vary2 both name amplitude: choose two different parameters"},
       {Joined(Joined(across, {"--vary2", "gravity", "--from2", "1", "--to2", "2", "--count2", "2"}),
               outputs),
@@ -259,16 +309,13 @@ TEST(PlaneTool, BadInputIsRefusedNamingTheOptionAndWritesNoFile) {
        "the second axis needs --from2 A and --to2 B"},
       {Joined(Joined(across, {"--vary2", "quality", "--from2", "1", "--to2", "2"}), outputs), 2,
        "how many values on the second axis? (--count2 K)"},
-      {Joined(Joined(across, {"--vary2", "quality", "--from2", "1", "--to2", "2", "--count2",
-                              "0"}),
+      {Joined(Joined(across, {"--vary2", "quality", "--from2", "1", "--to2", "2", "--count2", "0"}),
               outputs),
        2, "--count2 must be a whole number of at least 1, not '0'"},
-      {Joined(Joined(across, {"--vary2", "quality", "--from2", "", "--to2", "2", "--count2",
-                              "2"}),
+      {Joined(Joined(across, {"--vary2", "quality", "--from2", "", "--to2", "2", "--count2", "2"}),
               outputs),
        2, "--from2: "},
-      {Joined(Joined(across, {"--vary2", "quality", "--from2", "1", "--to2", "x", "--count2",
-                              "2"}),
+      {Joined(Joined(across, {"--vary2", "quality", "--from2", "1", "--to2", "x", "--count2", "2"}),
               outputs),
        2, "--to2: 'x' is not a valid floating point value."},
       {Joined(Joined(across, {"--vary2", "quality", "--from2", "-1e308", "--to2", "1e308",
@@ -309,8 +356,7 @@ TEST(PlaneTool, BadInputIsRefusedNamingTheOptionAndWritesNoFile) {
     const TToolResult r = Sweep(c.Args);
     EXPECT_EQ(r.Status, c.Status) << c.Message << "\n" << r.Err;
     EXPECT_NE(r.Err.find(c.Message), std::string::npos) << r.Err;
-    EXPECT_EQ(r.Err.find("Usage: swaylab-sweep") != std::string::npos,
-              c.Status == 2 && c.WithUsage)
+    EXPECT_EQ(r.Err.find("Usage: swaylab-sweep") != std::string::npos, c.Status == 2 && c.WithUsage)
         << r.Err;
     EXPECT_EQ(r.Out, "");
     EXPECT_TRUE(std::filesystem::is_empty(dir.path().toStdString())) << c.Message;

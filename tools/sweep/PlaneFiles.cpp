@@ -20,7 +20,8 @@ bool Commit(std::optional<TOutputFile>& file, std::string_view bytes, const char
 }  // namespace
 
 TPlaneFiles::TPlaneFiles(const TSweepOptions& options) {
-  if (options.MeasuresPath) names_.Measures = *options.MeasuresPath, measures_.emplace(names_.Measures);
+  if (options.MeasuresPath)
+    names_.Measures = *options.MeasuresPath, measures_.emplace(names_.Measures);
   if (options.PicturePath) names_.Picture = *options.PicturePath, picture_.emplace(names_.Picture);
   if (options.MetadataPath) names_.Record = *options.MetadataPath, record_.emplace(names_.Record);
 }

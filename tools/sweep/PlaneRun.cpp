@@ -11,7 +11,6 @@
 #include "platform/canvas/GuiApplication.h"
 #include "platform/canvas/PngEncoding.h"
 #include "runtime/Interruption.h"
-#include "sim/RunGroup.h"
 #include "sweep/Plane.h"
 #include "sweep/SweepProgress.h"
 
@@ -54,8 +53,8 @@ int RunPlane(const TSweepOptions& options, const TCheckedPlane& plane, TPlaneFil
   const auto showProgress = [&] {
     const double elapsed =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    const double fraction = std::max(static_cast<double>(results.Done()) / plane.Points(),
-                                     distribution.OwnFraction());
+    const double fraction =
+        std::max(static_cast<double>(results.Done()) / plane.Points(), distribution.OwnFraction());
     progress.Show(ProgressText(results.Done(), plane.Points(), elapsed, fraction));
   };
   const std::function<void()> whileWaiting =
@@ -85,8 +84,8 @@ int RunPlane(const TSweepOptions& options, const TCheckedPlane& plane, TPlaneFil
   }
   if (faulted > 0) {
     ReportError(err, kSweepToolName,
-                std::to_string(faulted) +
-                    " points faulted: black in the picture, nan in the measures");
+                std::to_string(faulted) + (faulted == 1 ? " point" : " points") +
+                    " faulted: black in the picture, nan in the measures");
     status = kExitFailed;
   }
   if (files.WantsMeasures() && !files.CommitMeasures(results.MeasuresCsv(), err))

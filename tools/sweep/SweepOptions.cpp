@@ -43,8 +43,7 @@ std::optional<std::string> ReadSecondAxis(const TParsedCommandLine& command, TSw
   if (command.Parameters[static_cast<std::size_t>(o.Varied2->Field)])
     return ParameterOption(o.Varied2->Field) + " is the parameter that varies (--vary2)";
   // A plane keeps no rows: memory grows with its points, never with the runs' length.
-  if (o.OutputPath)
-    return "--output: a plane writes no rows; give --measures, --png or --metadata";
+  if (o.OutputPath) return "--output: a plane writes no rows; give --measures, --png or --metadata";
   if (o.PerCrossing) return "--per-crossing: a plane writes no rows";
   if (command.Option("--plot")) return "--plot: a plane's picture has no vertical quantity";
   if (!o.MeasuresPath && !o.PicturePath && !o.MetadataPath)
