@@ -41,12 +41,13 @@ void Canonicalize(TBasin& basin, const TAttractorCatalogue& catalogue) {
 
 }  // namespace
 
-TBasin ComputeBasin(const TBasinSettings& settings, int threads, const TBasinWatch& watch) {
+TBasinShare ComputeBasinShare(const TBasinSettings& settings, TGridShare share, int threads,
+                              const TBasinWatch& watch) {
   CheckBasinSettings(settings);
-  TBasin basin;
-  basin.Settings = settings;
   const std::int64_t count = static_cast<std::int64_t>(settings.Cells) * settings.Cells;
-  basin.Labels.assign(static_cast<std::size_t>(count), kUnresolved);
+  const std::int64_t mine = share.StartsOf(count);
+  TBasinShare result;
+  result.Found.assign(static_cast<std::size_t>(mine), kUnresolved);
   const TDriveGrid grid(settings.Parameters.DriveFrequency, settings.Parameters.SectionPosition,
                         settings.StepsPerPeriod);
   const TVectorPath path = ActiveVectorPath();
@@ -59,14 +60,16 @@ TBasin ComputeBasin(const TBasinSettings& settings, int threads, const TBasinWat
     TBasinLanes lanes(settings, grid, path, kBasinLanes);
     const std::int64_t ran = lanes.Run(
         [&]() -> std::int64_t {
-          const std::int64_t start = next.fetch_add(1);
-          return start < count ? start : -1;
+          const std::int64_t i = next.fetch_add(1);
+          return i < mine ? share.Index + i * share.Of : -1;
         },
         [&](std::int64_t start, const TAttractorOrbit* orbit) {
+          std::int16_t& found =
+              result.Found[static_cast<std::size_t>((start - share.Index) / share.Of)];
           if (orbit != nullptr)
-            basin.Labels[static_cast<std::size_t>(start)] =
+            found =
                 static_cast<std::int16_t>(std::min(catalogue.Add(*orbit, start), kMostAttractors));
-          if (watch.Ended) watch.Ended(start, basin.Labels[static_cast<std::size_t>(start)]);
+          if (watch.Ended) watch.Ended(start, found);
           done.fetch_add(1, std::memory_order_relaxed);
         },
         watch.Stop);
@@ -90,10 +93,40 @@ TBasin ComputeBasin(const TBasinSettings& settings, int threads, const TBasinWat
       lock.lock();
     }
   }
-  basin.Periods = periods.load();
-  basin.Complete = done.load() == count;
+  result.Periods = periods.load();
+  result.Complete = done.load() == mine;
+  result.Attractors = catalogue.Entries();
+  return result;
+}
+
+TBasin JoinBasinShares(const TBasinSettings& settings, const std::vector<TBasinShare>& shares) {
+  TBasin basin;
+  basin.Settings = settings;
+  const std::int64_t count = static_cast<std::int64_t>(settings.Cells) * settings.Cells;
+  basin.Labels.assign(static_cast<std::size_t>(count), kUnresolved);
+  basin.Complete = true;
+  // Each attractor is described by the orbit of its first start in the grid's order, whichever
+  // share found it: the catalogue keeps the orbit of the lowest start given.
+  TAttractorCatalogue catalogue;
+  const int of = static_cast<int>(shares.size());
+  for (int index = 0; index < of; ++index) {
+    const TBasinShare& share = shares[static_cast<std::size_t>(index)];
+    std::vector<int> number;
+    for (const auto& entry : share.Attractors)
+      number.push_back(std::min(catalogue.Add(entry.Orbit, entry.FirstStart), kMostAttractors));
+    for (std::size_t i = 0; i < share.Found.size(); ++i)
+      if (share.Found[i] != kUnresolved)
+        basin.Labels[static_cast<std::size_t>(index) + i * static_cast<std::size_t>(of)] =
+            static_cast<std::int16_t>(number[static_cast<std::size_t>(share.Found[i])]);
+    basin.Periods += share.Periods;
+    basin.Complete = basin.Complete && share.Complete;
+  }
   Canonicalize(basin, catalogue);
   return basin;
+}
+
+TBasin ComputeBasin(const TBasinSettings& settings, int threads, const TBasinWatch& watch) {
+  return JoinBasinShares(settings, {ComputeBasinShare(settings, {}, threads, watch)});
 }
 
 }  // namespace swaylab

@@ -39,6 +39,13 @@ QWidget* Pair(QLineEdit* low, QLineEdit* high) {
 
 std::string Text(const QLineEdit* edit) { return edit->text().trimmed().toStdString(); }
 
+/// Sets the text shown from its start: a long number such as -3.1415926535897931 keeps its sign
+/// in view (setText alone leaves the cursor, and the view, at its end).
+void SetText(QLineEdit* edit, const std::string& text) {
+  edit->setText(QString::fromStdString(text));
+  edit->setCursorPosition(0);
+}
+
 }  // namespace
 
 TBasinPanel::TBasinPanel(QWidget* parent) : QWidget(parent) {
@@ -100,10 +107,10 @@ TBasinTexts TBasinPanel::Texts() const {
 }
 
 void TBasinPanel::SetTexts(const TBasinTexts& texts) {
-  quality_->setText(QString::fromStdString(texts.Quality));
-  frequency_->setText(QString::fromStdString(texts.Frequency));
-  amplitude_->setText(QString::fromStdString(texts.Amplitude));
-  position_->setText(QString::fromStdString(texts.Position));
+  SetText(quality_, texts.Quality);
+  SetText(frequency_, texts.Frequency);
+  SetText(amplitude_, texts.Amplitude);
+  SetText(position_, texts.Position);
   cells_->setValue(texts.Cells);
   SetRanges(texts.ThetaLow, texts.ThetaHigh, texts.OmegaLow, texts.OmegaHigh);
   maxPeriods_->setValue(texts.MaxPeriods);
@@ -111,10 +118,10 @@ void TBasinPanel::SetTexts(const TBasinTexts& texts) {
 
 void TBasinPanel::SetRanges(const std::string& thetaLow, const std::string& thetaHigh,
                             const std::string& omegaLow, const std::string& omegaHigh) {
-  thetaLow_->setText(QString::fromStdString(thetaLow));
-  thetaHigh_->setText(QString::fromStdString(thetaHigh));
-  omegaLow_->setText(QString::fromStdString(omegaLow));
-  omegaHigh_->setText(QString::fromStdString(omegaHigh));
+  SetText(thetaLow_, thetaLow);
+  SetText(thetaHigh_, thetaHigh);
+  SetText(omegaLow_, omegaLow);
+  SetText(omegaHigh_, omegaHigh);
 }
 
 }  // namespace swaylab

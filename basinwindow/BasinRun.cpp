@@ -30,6 +30,7 @@ void TBasinRun::Compute() {
   watch.Ended = [this](std::int64_t start, int found) {
     found_[static_cast<std::size_t>(start)].store(static_cast<std::int16_t>(found),
                                                   std::memory_order_relaxed);
+    if (found != kUnresolved) settled_.fetch_add(1, std::memory_order_relaxed);
     done_.fetch_add(1, std::memory_order_relaxed);
   };
   try {

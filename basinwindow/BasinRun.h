@@ -36,6 +36,8 @@ class TBasinRun {
   const TBasinSettings& Settings() const { return options_.Settings; }
   std::int64_t Count() const { return count_; }
   std::int64_t Done() const { return done_.load(std::memory_order_relaxed); }
+  /// The starts done that settled on an attractor.
+  std::int64_t Settled() const { return settled_.load(std::memory_order_relaxed); }
   /// The seconds since the start, until the end.
   double Elapsed() const;
 
@@ -59,7 +61,7 @@ class TBasinRun {
   TBasinsOptions options_;
   std::int64_t count_ = 0;
   std::unique_ptr<std::atomic<std::int16_t>[]> found_;
-  std::atomic<std::int64_t> done_{0};
+  std::atomic<std::int64_t> done_{0}, settled_{0};
   std::atomic<bool> ended_{false};
   std::chrono::steady_clock::time_point started_, finished_;
   TBasin basin_;

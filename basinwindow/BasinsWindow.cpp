@@ -47,6 +47,18 @@ constexpr QRgb kNotYetColour = qRgb(64, 64, 64);
 QString Duration(double seconds) { return QString::fromStdString(FormatDuration(seconds)); }
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
+/// The starts ended before the window says that none has settled.
+constexpr std::int64_t kSayUnsettledAfter = 256;
+
+/// Why every start may stay unresolved, and what to try.
+QString UnsettledHint(const TBasinSettings& settings) {
+  return QStringLiteral(
+             "none has repeated a cycle of at most %1 drive periods within %2; the "
+             "motion may be chaotic here. Try a preset, or more periods")
+      .arg(kMostAttractorPeriod)
+      .arg(QLocale().toString(settings.MaxPeriods));
+}
+
 }  // namespace
 
 TBasinsWindow::TBasinsWindow(TMainWindowLink mainWindow, QWidget* parent)
@@ -277,6 +289,10 @@ void TBasinsWindow::Tick() {
                      .arg(QLocale().toString(done), QLocale().toString(count), Duration(elapsed));
   if (const auto left = SecondsLeft(elapsed, fraction); left && !ended)
     text += QStringLiteral(" · %1 left").arg(Duration(*left));
+  // A black picture is easy to take for a fault: it says why while it grows.
+  if (!ended && done >= kSayUnsettledAfter && run_->Settled() == 0)
+    text += QStringLiteral(" · no start has settled yet (black): %1")
+                .arg(UnsettledHint(run_->Settings()));
   timeLabel_->setText(text);
   UpdateTitle();
   if (!ended || reported_) return;
@@ -296,7 +312,10 @@ void TBasinsWindow::Tick() {
                   .arg(Duration(elapsed))
                   .arg(basin.Attractors.size())
                   .arg(legend_->DiagnosticsText());
-    if (basin.Unresolved > 0)
+    if (basin.Attractors.empty())
+      message = QStringLiteral("Done in %1: no start settled (black): %2")
+                    .arg(Duration(elapsed), UnsettledHint(run_->Settings()));
+    else if (basin.Unresolved > 0)
       message += QStringLiteral(" · %1 unresolved").arg(QLocale().toString(basin.Unresolved));
   }
   statusBar()->showMessage(message);

@@ -82,7 +82,7 @@ void BM_SweepTool(benchmark::State& state) {
   for (const std::string& argument : arguments) argv.push_back(argument.c_str());
   for (auto _ : state) {
     std::FILE* out = std::fopen("/dev/null", "w");
-    swaylab::TSweepTransport alone;
+    swaylab::TProcessTransport alone;
     swaylab::RunSweepTool(static_cast<int>(argv.size()), argv.data(), out, stderr, alone);
     std::fclose(out);
   }

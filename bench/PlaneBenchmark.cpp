@@ -25,7 +25,7 @@ void RunTool(std::vector<std::string> args) {
   std::vector<const char*> argv;
   for (const auto& arg : args) argv.push_back(arg.c_str());
   std::FILE* out = std::fopen("/dev/null", "w");
-  swaylab::TSweepTransport alone;
+  swaylab::TProcessTransport alone;
   swaylab::RunSweepTool(static_cast<int>(argv.size()), argv.data(), out, stderr, alone);
   std::fclose(out);
 }

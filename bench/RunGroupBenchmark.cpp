@@ -165,7 +165,7 @@ void BM_SweepToolAllProcessors(benchmark::State& state) {
                         "1.5",           "--count", "8",         "--steps", steps.c_str()};
   for (auto _ : state) {
     std::FILE* out = std::fopen("/dev/null", "w");
-    swaylab::TSweepTransport alone;
+    swaylab::TProcessTransport alone;
     swaylab::RunSweepTool(static_cast<int>(std::size(argv)), argv, out, stderr, alone);
     std::fclose(out);
   }

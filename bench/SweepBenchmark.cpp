@@ -18,7 +18,7 @@ void RunSweep(int threads) {
                         "--to",          "1.5",       "--count",         "8",      "--steps",
                         "2000000",       "--threads", threadText.c_str()};
   std::FILE* out = std::fopen("/dev/null", "w");
-  swaylab::TSweepTransport alone;
+  swaylab::TProcessTransport alone;
   swaylab::RunSweepTool(static_cast<int>(std::size(argv)), argv, out, stderr, alone);
   std::fclose(out);
 }

@@ -15,6 +15,7 @@ set(SWAYLAB_LAYERS
   planepicture=swaylab_planepicture
   platform/window=swaylab_window
   cmdline=swaylab_cmdline
+  tools/mpi=swaylab_process_tool
   tools/section=swaylab_section_tool
   tools/sweep=swaylab_sweep_tool
   tools/basins=swaylab_basins_tool

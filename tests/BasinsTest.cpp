@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <map>
+#include <optional>
 #include <stop_token>
+#include <string>
 #include <vector>
 
 #include "basins/BasinComputation.h"
 #include "basins/BasinDiagnostics.h"
+#include "basins/BasinShareBytes.h"
 #include "basins/SettleRing.h"
 #include "ode/OdeGroup.h"
 
@@ -143,6 +147,47 @@ TEST(Basins, LabelsAndAttractorsAreTheSameOnAnyNumberOfThreads) {
     }
     EXPECT_EQ(many.Periods, one.Periods);
   }
+}
+
+// The shares of several processes, each passed through its bytes as it travels, join into the
+// basin of one process: the attractors that each share met in its own order get one numbering.
+TEST(Basins, SharesJoinedAfterTravellingAsBytesGiveTheBasinOfOneProcess) {
+  const TBasinSettings settings = Wada(1.71, 20);
+  const TBasin one = ComputeBasin(settings, 2);
+  for (int of : {2, 3, 7}) {
+    std::vector<TBasinShare> shares;
+    for (int index = 0; index < of; ++index) {
+      const TBasinShare share = ComputeBasinShare(settings, {index, of}, 1);
+      const std::optional<TBasinShare> travelled = BasinShareFromBytes(BasinShareBytes(share));
+      ASSERT_TRUE(travelled.has_value());
+      shares.push_back(*travelled);
+    }
+    const TBasin joined = JoinBasinShares(settings, shares);
+    EXPECT_TRUE(joined.Complete);
+    EXPECT_EQ(joined.Labels, one.Labels) << of;
+    ASSERT_EQ(joined.Attractors.size(), one.Attractors.size());
+    for (std::size_t k = 0; k < one.Attractors.size(); ++k) {
+      EXPECT_EQ(joined.Attractors[k].Orbit.Points, one.Attractors[k].Orbit.Points);
+      EXPECT_EQ(joined.Attractors[k].Starts, one.Attractors[k].Starts);
+    }
+    EXPECT_EQ(joined.Periods, one.Periods);
+  }
+}
+
+TEST(Basins, BytesThatAreNotAShareAreRefused) {
+  const std::string bytes = BasinShareBytes(ComputeBasinShare(Wada(1.66, 6), {1, 2}, 1));
+  ASSERT_TRUE(BasinShareFromBytes(bytes).has_value());
+  EXPECT_FALSE(BasinShareFromBytes("").has_value());
+  EXPECT_FALSE(BasinShareFromBytes(bytes.substr(0, bytes.size() - 1)).has_value());
+  EXPECT_FALSE(BasinShareFromBytes(bytes + '\0').has_value());
+  std::string wrongMark = bytes;
+  wrongMark[0] = 'x';
+  EXPECT_FALSE(BasinShareFromBytes(wrongMark).has_value());
+  // A label that names no attractor of the share: the first label, made 99.
+  std::string badLabel = bytes;
+  const std::int16_t ninetyNine = 99;
+  std::memcpy(badLabel.data() + 12, &ninetyNine, sizeof ninetyNine);
+  EXPECT_FALSE(BasinShareFromBytes(badLabel).has_value());
 }
 
 TEST(Basins, TheWadaBoundaryIsFractal) {

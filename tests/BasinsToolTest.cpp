@@ -18,7 +18,12 @@ using test::ReadFile;
 using test::TToolResult;
 
 TToolResult Basins(const std::vector<std::string>& args) {
-  return test::RunToolEntry(RunBasinsTool, "swaylab-basins", args);
+  return test::RunToolEntry(
+      [](int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
+        TProcessTransport alone;
+        return RunBasinsTool(argc, argv, out, err, alone);
+      },
+      "swaylab-basins", args);
 }
 
 const std::vector<std::string> kWada = {"--quality",   "5",    "--frequency", "1",

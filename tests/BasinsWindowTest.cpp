@@ -97,7 +97,12 @@ class BasinsWindow : public test::Window {
     std::vector<std::string> arguments = BasinArguments(Panel().Texts());
     const std::string path = folder_.filePath(QString::fromStdString(name)).toStdString();
     arguments.insert(arguments.end(), {"--threads", "1", option, path});
-    const test::TToolResult result = test::RunToolEntry(RunBasinsTool, "swaylab-basins", arguments);
+    const test::TToolResult result = test::RunToolEntry(
+        [](int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
+          TProcessTransport alone;
+          return RunBasinsTool(argc, argv, out, err, alone);
+        },
+        "swaylab-basins", arguments);
     EXPECT_EQ(result.Status, 0) << result.Err;
     return test::ReadFile(path);
   }

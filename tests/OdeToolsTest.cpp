@@ -26,7 +26,7 @@ TToolResult Section(const std::vector<std::string>& args) {
 }
 
 TToolResult Sweep(const std::vector<std::string>& args) {
-  TSweepTransport alone;
+  TProcessTransport alone;
   return test::RunToolEntry(
       [&](int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
         return RunSweepTool(argc, argv, out, err, alone);

@@ -30,7 +30,7 @@ struct TTool {
 };
 
 std::vector<TTool> Tools() {
-  static TSweepTransport alone;
+  static TProcessTransport alone;
   return {
       {"swaylab-section", RunSectionTool, {"--steps", "300000"}},
       {"swaylab-sweep",
@@ -115,7 +115,7 @@ TEST(RowOutput, RefusedOutputsStopTheToolBeforeItWritesAnything) {
 /// Once the rows cannot be written, the sweep runs no further value: a second value of a
 /// billion steps would otherwise run for more than a minute.
 TEST(RowOutput, TheSweepStopsOnceItsRowsCannotBeWritten) {
-  TSweepTransport alone;
+  TProcessTransport alone;
   const TToolResult r =
       test::RunToolEntry([&](int argc, const char* const* argv, std::FILE* out,
                              std::FILE* err) { return RunSweepTool(argc, argv, out, err, alone); },

@@ -25,7 +25,7 @@ constexpr const char* kMeasuresHeader =
     "lambda1,lambda1_error,lambda2,sum_check,period,rotation,verdict";
 
 TToolResult Sweep(std::vector<std::string> args) {
-  TSweepTransport alone;
+  TProcessTransport alone;
   return test::RunToolEntry(
       [&](int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
         return RunSweepTool(argc, argv, out, err, alone);
@@ -413,7 +413,7 @@ TEST(SweepTool, APictureOverTheRowsIsRefusedBeforeAnyValueRuns) {
   std::FILE* out = std::fopen(rows.c_str(), "w+");
   ASSERT_NE(out, nullptr);
   std::FILE* err = std::tmpfile();
-  TSweepTransport alone;
+  TProcessTransport alone;
   const char* args[] = {"swaylab-sweep", "--vary", "amplitude", "--from",    "1", "--to", "2",
                         "--count",       "3",      "--png",     rows.c_str()};
   EXPECT_EQ(RunSweepTool(static_cast<int>(std::size(args)), args, out, err, alone), 2);

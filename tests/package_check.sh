@@ -27,7 +27,7 @@ package="$build/swaylab_${version}_amd64.deb"
 mpi_package="$build/swaylab-mpi_${version}_amd64.deb"
 packages=("$package")
 # The MPI package is made where the build found OpenMPI (scripts/dev.sh installs it).
-[ -f "$build/tools/sweep/swaylab-sweep-mpi.so" ] && packages+=("$mpi_package")
+[ -f "$build/tools/sweep/swaylab-mpi.so" ] && packages+=("$mpi_package")
 for deb in "${packages[@]}"; do [ -f "$deb" ] || { echo "no package $deb"; exit 1; }; done
 
 # A description as Debian's policy has it: a synopsis line, then the extended description,
@@ -81,12 +81,12 @@ for library in libqt6widgets6 libqt6gui6 qt6-qpa-plugins; do
 done
 # A desktop needs no MPI: that is the other package's.
 ! grep -qi 'mpi' <<<"$depends" || { echo "swaylab depends on MPI: $depends"; exit 1; }
-! grep -q 'swaylab-sweep-mpi' <<<"$contents" || { echo "swaylab holds the MPI module"; exit 1; }
+! grep -q 'swaylab-mpi' <<<"$contents" || { echo "swaylab holds the MPI module"; exit 1; }
 grep -q fonts-wine <<<"$(dpkg-deb -f "$package" Recommends)" || { echo "no fonts-wine"; exit 1; }
 if [ ${#packages[@]} -eq 2 ]; then
-  grep -q ' \./usr/lib/x86_64-linux-gnu/swaylab/swaylab-sweep-mpi\.so$' \
+  grep -q ' \./usr/lib/x86_64-linux-gnu/swaylab/swaylab-mpi\.so$' \
     <<<"$(dpkg-deb -c "$mpi_package")" || { echo "swaylab-mpi lacks its module"; exit 1; }
-  # A module that only swaylab-sweep loads needs no ldconfig, nor the maintainer scripts that
+  # A module that only the tools load needs no ldconfig, nor the maintainer scripts that
   # would call it (and keep the package's record after its removal).
   ! dpkg-deb -I "$mpi_package" | grep -q 'post\(inst\|rm\)' ||
     { echo "swaylab-mpi has maintainer scripts"; exit 1; }

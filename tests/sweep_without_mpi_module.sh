@@ -21,7 +21,7 @@ for variable in OMPI_COMM_WORLD_SIZE PMIX_RANK PMI_SIZE PMI_RANK; do
   [ ! -s "$work/out" ] || { echo "$variable: rows written"; exit 1; }
   grep -q '^swaylab-sweep: started by an MPI launcher, but the MPI support cannot be loaded (install the package swaylab-mpi' "$work/err" ||
     { cat "$work/err"; echo "$variable: the error does not say what to install"; exit 1; }
-  grep -q "$work/swaylab-sweep-mpi.so: not installed" "$work/err" ||
+  grep -q "$work/swaylab-mpi.so: not installed" "$work/err" ||
     { cat "$work/err"; echo "$variable: the error does not name where it looked"; exit 1; }
 done
 echo "without its MPI module, swaylab-sweep runs alone and refuses an MPI launcher"

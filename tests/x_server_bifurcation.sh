@@ -99,13 +99,14 @@ xdotool windowactivate --sync "$diagram"
 wait_title 'to 1.5$' 120 || fail "the computation did not end: '$(title)'"
 keep_screenshot bifurcation-100 "$diagram"
 
-# Save rows (Ctrl+Shift+S) through the file dialog: swaylab-sweep's bytes.
+# Save rows (Ctrl+Shift+S) through the file dialog: swaylab-sweep's bytes. The name is typed
+# once the dialog has the keyboard's focus, and the file compared once it is in place.
 xdotool key ctrl+shift+s
-x_server_window '^Save rows$' >/dev/null
-sleep 0.5
+dialog=$(x_server_window '^Save rows$')
+xdotool windowfocus --sync "$dialog"
 xdotool key ctrl+a type --delay 10 "$work/rows.csv"
 xdotool key Return
-for _ in $(seq 1 200); do [ -s "$work/rows.csv" ] && break; sleep 0.1; done
+x_server_eventually 60 test -s "$work/rows.csv" || fail "the dialog saved no rows"
 LC_ALL=C "$sweep" --vary amplitude --from 1.0 --to 1.5 --count 400 --theta0 1 --omega0 1 \
   --frequency 0.6666666 --position 0 --quality 2.00 --steps 600000 --skip 2000 --pixel 1 \
   --scale 1 >"$work/sweep.csv"
@@ -165,13 +166,14 @@ keep_screenshot bifurcation-stopped "$diagram"
 threads_idle=$(tasks)
 xdotool key F5
 wait_title ' \([0-9]+ %\)$' 10 || fail "F5 did not start again: '$(title)'"
-sleep 1
+has_workers() { [ "$(tasks)" -ge $((threads_idle + 2)) ]; }
+x_server_eventually 30 has_workers || fail "no worker threads: $threads_idle, then $(tasks)"
 threads_busy=$(tasks)
-[ "$threads_busy" -ge $((threads_idle + 2)) ] || fail "no worker threads: $threads_idle, then $threads_busy"
 wmctrl -i -c "$diagram"
 x_server_wait_window_gone '^Bifurcation diagram'
 kill -0 "$program_pid" 2>/dev/null || fail "closing the bifurcation window ended the program"
-for _ in $(seq 1 100); do [ "$(tasks)" -le "$threads_idle" ] && break; sleep 0.1; done
+workers_gone() { [ "$(tasks)" -le "$threads_idle" ]; }
+x_server_eventually 30 workers_gone
 [ "$(tasks)" -le "$threads_idle" ] || fail "threads left after closing: $(tasks) of $threads_busy"
 before=$(cpu_ticks); sleep 1; after=$(cpu_ticks)
 [ $((after - before)) -lt 30 ] || fail "the program still computes after closing: $((after - before)) ticks a second"
@@ -208,9 +210,15 @@ frame_at() {  # scale; sets frame_width
   open_diagram
   xdotool key F5
   wait_title 'to 1.5$' 120 || fail "no diagram at scale $1"
-  sleep 0.5
+  # The frame is measured once the view has painted the end: the same width twice running.
+  frame_settled() {
+    find_frame
+    local first=$frame_width
+    find_frame
+    [ "$frame_width" -gt 0 ] && [ "$frame_width" = "$first" ]
+  }
+  x_server_eventually 30 frame_settled || fail "the frame does not settle at scale $1"
   keep_screenshot "bifurcation-$(awk -v s="$1" 'BEGIN { print s * 100 }')" "$diagram"
-  find_frame
   x_server_kill_program
 }
 frame_at 1

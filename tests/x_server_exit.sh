@@ -13,12 +13,11 @@ x_server_window_manager
 # Starts the program and a run of 2,000,000,000 steps, which goes on far longer than the test.
 start_long_run() {
   x_server_launch
-  sleep 0.5
+  xdotool windowactivate --sync "$window"
   xdotool mousemove --window "$window" 812 226 click 1  # total number of steps
   xdotool key ctrl+a type --delay 20 2000000000
   xdotool mousemove --window "$window" 808 644 click 1  # Run
-  sleep 1
-  x_server_readout_shows_a_run || fail "$1: the run did not start"
+  x_server_eventually 60 x_server_readout_shows_a_run || fail "$1: the run did not start"
 }
 
 # Each way of ending the program ends it within 5 s with status 0, during a long run.

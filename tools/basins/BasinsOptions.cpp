@@ -112,6 +112,8 @@ const TToolDescription& BasinsToolDescription() {
       "exponent alpha with the boundary's dimension 2 - alpha.\n\n"
       "Example, the Wada basins:\n"
       "swaylab-basins --quality 5 --frequency 1 --amplitude 1.66 --grid 400 --png wada.png\n\n"
+      "Under mpirun (or srun) the starts are shared among the processes, each with its own\n"
+      "threads; the first process writes every file, the same bytes as from one process.\n\n"
       "Exit status: 0 done; 1 a file that cannot be written; 2 bad usage; 130 or 143 stopped\n"
       "by SIGINT or SIGTERM (no file is written then).\n",
       {{TParameterField::ThetaStart, "the grid gives the starts (--theta-range)"},

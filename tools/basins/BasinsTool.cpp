@@ -5,11 +5,13 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "BasinsOptions.h"
 #include "BasinsPicture.h"
 #include "BasinsRecord.h"
 #include "basins/BasinComputation.h"
+#include "basins/BasinShareBytes.h"
 #include "cmdline/CommandLine.h"
 #include "cmdline/PictureOutput.h"
 #include "cmdline/ProgressLine.h"
@@ -68,51 +70,118 @@ void PrintSummary(std::FILE* out, const TBasin& basin, const TBasinDiagnostics& 
 
 }  // namespace
 
-int RunBasinsTool(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
+int RunBasinsTool(int argc, const char* const* argv, std::FILE* out, std::FILE* err,
+                  TProcessTransport& transport) {
+  const bool writer = transport.Rank() == 0;
   const TToolDescription& tool = BasinsToolDescription();
+  // Processes given other arguments would join shares of other grids: every process stops
+  // before any start runs.
+  if (!transport.AllAgree(ArgumentsHash(argc, argv))) {
+    if (writer)
+      ReportError(err, kBasinsToolName,
+                  "the processes were started with different arguments; give every process "
+                  "the same ones");
+    return kExitUsage;
+  }
   TBasinsOptions options;
-  if (const auto problem = ParseBasinsOptions(argc, argv, options))
-    return ReportUsageError(err, tool, *problem);
-  if (options.Help) return AnswerHelp(out, err, tool);
-
-  // Every file is prepared before the run, so that one that cannot be written is told before
-  // the work that fills it; none is put in place until it is whole.
+  // Every file is prepared before the run by the first process, which writes them, so that one
+  // that cannot be written is told before the work that fills it; none is put in place until
+  // it is whole.
   std::optional<TPictureOutput> picture;
   std::optional<TTextOutput> labels, json;
-  if (options.PicturePath) {
-    picture.emplace(kBasinsToolName, *options.PicturePath);
-    if (!picture->Open(err)) return kExitFailed;
+  bool withUsage = false;
+  const auto check = [&]() -> std::optional<TRefusal> {
+    if (const auto problem = ParseBasinsOptions(argc, argv, options)) {
+      withUsage = true;
+      return TRefusal{0, kExitUsage, *problem};
+    }
+    if (options.Help || !writer) return std::nullopt;
+    // The outputs say what is wrong themselves: the refusal carries no message.
+    const TRefusal failed{0, kExitFailed, ""};
+    if (options.PicturePath) {
+      picture.emplace(kBasinsToolName, *options.PicturePath);
+      if (!picture->Open(err)) return failed;
+    }
+    if (options.LabelsPath) {
+      labels.emplace("labels", *options.LabelsPath);
+      if (!labels->Open(err)) return failed;
+    }
+    if (options.JsonPath) {
+      json.emplace("record", *options.JsonPath);
+      if (!json->Open(err)) return failed;
+    }
+    return std::nullopt;
+  };
+  std::optional<TRefusal> own = check();
+  if (own) own->Rank = transport.Rank();
+  if (const std::optional<TRefusal> refusal = transport.Agree(own)) {
+    if (!writer) return refusal->Status;
+    if (refusal->Rank != 0)
+      ReportError(
+          err, kBasinsToolName,
+          ProcessName(refusal->Rank, transport.Size()) + " refused to start: " + refusal->Message);
+    else if (withUsage)
+      ReportUsageError(err, tool, refusal->Message);
+    else if (!refusal->Message.empty())
+      ReportError(err, kBasinsToolName, refusal->Message);
+    return refusal->Status;
   }
-  if (options.LabelsPath) {
-    labels.emplace("labels", *options.LabelsPath);
-    if (!labels->Open(err)) return kExitFailed;
-  }
-  if (options.JsonPath) {
-    json.emplace("record", *options.JsonPath);
-    if (!json->Open(err)) return kExitFailed;
-  }
+  if (options.Help) return writer ? AnswerHelp(out, err, tool) : kExitDone;
 
-  TProgressLine progress(err);
-  const auto started = std::chrono::steady_clock::now();
+  const std::stop_token interrupt = InterruptionToken();
+  const TGridShare share{transport.Rank(), transport.Size()};
   const std::int64_t count =
       static_cast<std::int64_t>(options.Settings.Cells) * options.Settings.Cells;
-  TBasinWatch watch{InterruptionToken(), nullptr, nullptr};
-  if (progress.Active())
+  TProgressLine progress(err);
+  const auto started = std::chrono::steady_clock::now();
+  TBasinWatch watch{interrupt, nullptr, nullptr};
+  // The first process shows its own share's progress as an estimate of the whole.
+  if (writer && progress.Active())
     watch.Waiting = [&](std::int64_t done) {
       const double elapsed =
           std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-      progress.Show(ProgressText(done, count, elapsed));
+      progress.Show(ProgressText(std::min(count, done * share.Of), count, elapsed));
     };
-  TBasin basin;
+  std::vector<TBasinShare> shares(static_cast<std::size_t>(share.Of));
   try {
-    basin = ComputeBasin(options.Settings, options.Threads, watch);
+    shares[static_cast<std::size_t>(share.Index)] =
+        ComputeBasinShare(options.Settings, share, options.Threads, watch);
   } catch (const ERuntimeError& error) {
     progress.Clear();
-    ReportError(err, kBasinsToolName, error.what());
+    // Every process meets the same error on the same settings: each ends alike.
+    if (writer) ReportError(err, kBasinsToolName, error.what());
     return kExitFailed;
   }
+  if (!writer) {
+    const TBasinShare& mine = shares[static_cast<std::size_t>(share.Index)];
+    if (mine.Complete && SendText(transport, BasinShareBytes(mine), interrupt)) return kExitDone;
+    // A signal to this process alone would leave the first one waiting for its share.
+    transport.AnnounceStop();
+    return InterruptedExitStatus();
+  }
   progress.Clear();
-  if (!basin.Complete) return InterruptedExitStatus();  // no file is written
+  if (!shares[0].Complete) return InterruptedExitStatus();  // no file is written
+  for (int from = 1; from < share.Of; ++from) {
+    const std::optional<std::string> bytes = ReceiveText(transport, from, interrupt);
+    std::optional<TBasinShare> received;
+    if (bytes) received = BasinShareFromBytes(*bytes);
+    if (received && received->Found.size() ==
+                        static_cast<std::size_t>(TGridShare{from, share.Of}.StartsOf(count))) {
+      shares[static_cast<std::size_t>(from)] = std::move(*received);
+      continue;
+    }
+    if (interrupt.stop_requested()) return InterruptedExitStatus();
+    const auto peer = transport.StoppedPeer();
+    ReportError(err, kBasinsToolName,
+                ProcessName(peer.value_or(from), transport.Size()) +
+                    (peer ? " was stopped" : " sent a share that is not one") +
+                    ": no file is written");
+    // The other processes may wait for ever to send theirs: the job ends here.
+    std::fflush(err);
+    transport.EndJob(kExitFailed);
+    return kExitFailed;
+  }
+  const TBasin basin = JoinBasinShares(options.Settings, shares);
 
   const TBasinDiagnostics diagnostics = DiagnoseBasin(basin);
   int status = kExitDone;

@@ -4,11 +4,15 @@
 
 #include <cstdio>
 
+#include "tools/mpi/ProcessTransport.h"
+
 namespace swaylab {
 
 /// Runs the tool: a summary of the attractors and diagnostics on `out`, errors, usage and
 /// progress on `err`. Returns the exit status: 0 done; 1 a file that cannot be written; 2 bad
-/// usage; 128 + the signal when stopped (no file is written then).
-int RunBasinsTool(int argc, const char* const* argv, std::FILE* out, std::FILE* err);
+/// usage; 128 + the signal when stopped (no file is written then). Under MPI each process runs
+/// its share of the starts and the first joins them and writes everything.
+int RunBasinsTool(int argc, const char* const* argv, std::FILE* out, std::FILE* err,
+                  TProcessTransport& transport);
 
 }  // namespace swaylab

@@ -1,14 +1,25 @@
 #include <cstdio>
+#include <memory>
+#include <stdexcept>
 
 #include "BasinsTool.h"
 #include "runtime/Interruption.h"
 #include "runtime/NumberText.h"
 #include "runtime/StandardDescriptors.h"
+#include "tools/mpi/MpiModule.h"
 
 int main(int argc, char** argv) {
   swaylab::OpenClosedStandardDescriptors();
-  // Before any worker starts a thread: they all inherit the blocked signals.
+  // Before MPI or any worker starts a thread: they all inherit the blocked signals.
   swaylab::WatchInterruptions();
   swaylab::SetDecimalSeparator(swaylab::DecimalSeparatorFromEnvironment());
-  return swaylab::RunBasinsTool(argc, argv, stdout, stderr);
+  // Under mpirun or srun the processes share the starts through the MPI module.
+  std::unique_ptr<swaylab::TProcessTransport> transport;
+  try {
+    transport = swaylab::StartProcessTransport(argc, argv, "swaylab-basins");
+  } catch (const std::runtime_error& error) {
+    std::fprintf(stderr, "swaylab-basins: %s\n", error.what());
+    return 2;
+  }
+  return swaylab::RunBasinsTool(argc, argv, stdout, stderr, *transport);
 }

@@ -32,7 +32,7 @@ TValueOptions PointOptions(const TSweepOptions& options) {
 }  // namespace
 
 int RunPlane(const TSweepOptions& options, const TCheckedPlane& plane, TPlaneFiles& files,
-             std::FILE* err, TSweepTransport& transport) {
+             std::FILE* err, TProcessTransport& transport) {
   const std::stop_token interrupt = InterruptionToken();
   const TPlaneOrder order(plane);
   TSweepDistribution distribution(

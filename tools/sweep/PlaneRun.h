@@ -6,14 +6,14 @@
 
 #include "PlaneFiles.h"
 #include "SweepOptions.h"
-#include "SweepTransport.h"
 #include "sweep/PlaneSettings.h"
+#include "tools/mpi/ProcessTransport.h"
 
 namespace swaylab {
 
 /// Runs every point of the plane, checked and with its files opened on the first process, and
 /// writes them; the other processes run their share and send it. Returns the exit status.
 int RunPlane(const TSweepOptions& options, const TCheckedPlane& plane, TPlaneFiles& files,
-             std::FILE* err, TSweepTransport& transport);
+             std::FILE* err, TProcessTransport& transport);
 
 }  // namespace swaylab

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <utility>
 
+#include "ValueResultMessages.h"
+
 namespace swaylab {
 
 TSweepDistribution::TSweepDistribution(const TSweepOptions& options, const TCheckedSweep& sweep,
-                                       TSweepTransport& transport)
+                                       TProcessTransport& transport)
     : TSweepDistribution(
           static_cast<std::size_t>(options.Count), options.Threads, options.Width,
           [&sweep](std::size_t k) { return sweep.Texts(static_cast<int>(k)); },
@@ -17,7 +19,7 @@ TSweepDistribution::TSweepDistribution(const TSweepOptions& options, const TChec
           transport) {}
 
 TSweepDistribution::TSweepDistribution(std::size_t count, int threads, int width, TTexts texts,
-                                       TValueOptions valueOptions, TSweepTransport& transport)
+                                       TValueOptions valueOptions, TProcessTransport& transport)
     : texts_(std::move(texts)), transport_(transport) {
   const auto rank = static_cast<std::size_t>(transport.Rank());
   const auto size = static_cast<std::size_t>(transport.Size());
@@ -40,8 +42,8 @@ double TSweepDistribution::OwnFraction() const {
 std::optional<TValueResult> TSweepDistribution::Next(std::size_t k, std::stop_token interrupt,
                                                      const std::function<void()>& whileWaiting) {
   const int rank = static_cast<int>(k % static_cast<std::size_t>(transport_.Size()));
-  std::optional<TValueResult> result =
-      rank == 0 ? pool_->Next(interrupt, whileWaiting) : transport_.Receive(rank, interrupt);
+  std::optional<TValueResult> result = rank == 0 ? pool_->Next(interrupt, whileWaiting)
+                                                 : ReceiveValueResult(transport_, rank, interrupt);
   // A value that the interruption cut short is not the value's run: it is dropped.
   if (result && result->Stopped) return std::nullopt;
   return result;
@@ -50,7 +52,7 @@ std::optional<TValueResult> TSweepDistribution::Next(std::size_t k, std::stop_to
 void TSweepDistribution::SendAll(std::stop_token interrupt) {
   for (std::size_t i = 0; i < mine_; ++i) {
     const std::optional<TValueResult> result = pool_->Next(interrupt);
-    if (!result || result->Stopped || !transport_.Send(*result, interrupt)) return;
+    if (!result || result->Stopped || !SendValueResult(transport_, *result, interrupt)) return;
   }
 }
 

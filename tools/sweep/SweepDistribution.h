@@ -7,10 +7,10 @@
 #include <stop_token>
 
 #include "SweepOptions.h"
-#include "SweepTransport.h"
 #include "sweep/SweepEngine.h"
 #include "sweep/SweepSettings.h"
 #include "sweep/ThreadedSweep.h"
+#include "tools/mpi/ProcessTransport.h"
 
 namespace swaylab {
 
@@ -24,10 +24,10 @@ class TSweepDistribution {
 
   /// The values of a sweep.
   TSweepDistribution(const TSweepOptions& options, const TCheckedSweep& sweep,
-                     TSweepTransport& transport);
+                     TProcessTransport& transport);
   /// Any `count` values, each run with `valueOptions` (whose Progress this sets).
   TSweepDistribution(std::size_t count, int threads, int width, TTexts texts,
-                     TValueOptions valueOptions, TSweepTransport& transport);
+                     TValueOptions valueOptions, TProcessTransport& transport);
 
   /// Rank 0: the result of value k, for k = 0, 1, ... in turn; nothing when interrupted (a value
   /// that the interruption stopped early included). While it waits for one of its own values,
@@ -47,7 +47,7 @@ class TSweepDistribution {
   std::size_t ValueOf(std::size_t i) const;
 
   TTexts texts_;
-  TSweepTransport& transport_;
+  TProcessTransport& transport_;
   std::size_t mine_ = 0;
   TSweepProgress progress_;
   std::unique_ptr<TThreadedSweep> pool_;

@@ -48,16 +48,6 @@ TDiagramResults Diagram(const TCheckedSweep& sweep, bool plotTheta) {
   return TDiagramResults(settings, kDesignLevels, TRowKeeping::CountedOnly);
 }
 
-/// The arguments as one hash, for the processes to compare before any value runs.
-std::uint64_t ArgumentsHash(int argc, const char* const* argv) {
-  std::string joined;
-  for (int i = 1; i < argc; ++i) joined.append(argv[i]).push_back('\0');
-  // FNV-1a: plain, and the same in every process whatever its library.
-  std::uint64_t hash = 14695981039346656037ull;
-  for (const unsigned char c : joined) hash = (hash ^ c) * 1099511628211ull;
-  return hash;
-}
-
 /// "--from2: 'x' is not a valid floating point value.": the second axis's bound, or its step.
 std::string SecondAxisErrorText(const ESecondAxisError& error) {
   const char* option = error.Bound() == TSweepBound::From ? "--from2"
@@ -69,7 +59,7 @@ std::string SecondAxisErrorText(const ESecondAxisError& error) {
 }  // namespace
 
 int RunSweepTool(int argc, const char* const* argv, std::FILE* out, std::FILE* err,
-                 TSweepTransport& transport) {
+                 TProcessTransport& transport) {
   const bool writer = transport.Rank() == 0;
   const TToolDescription& tool = SweepToolDescription();
   // Processes given other arguments (mpirun's colon syntax) would write other values' rows

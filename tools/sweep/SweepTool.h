@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "SweepTransport.h"
+#include "tools/mpi/ProcessTransport.h"
 
 namespace swaylab {
 
@@ -13,6 +13,6 @@ namespace swaylab {
 /// 1 a value that did not convert or whose run faulted, or a picture or output that could not
 /// be written; 2 bad usage.
 int RunSweepTool(int argc, const char* const* argv, std::FILE* out, std::FILE* err,
-                 TSweepTransport& transport);
+                 TProcessTransport& transport);
 
 }  // namespace swaylab

@@ -5,6 +5,7 @@
 #include <string>
 #include <system_error>
 
+#include "MpiLauncher.h"
 #include "MpiModule.h"
 
 namespace swaylab {
@@ -19,7 +20,8 @@ std::filesystem::path ProgramFolder() {
 
 }  // namespace
 
-std::unique_ptr<TSweepTransport> LoadMpiTransport(int& argc, char**& argv) {
+std::unique_ptr<TProcessTransport> LoadMpiTransport(int& argc, char**& argv,
+                                                    const std::string& program) {
   const std::filesystem::path folder = ProgramFolder();
   std::string reasons;
   // Beside the program (a build tree), then in the installation's library folder.
@@ -38,17 +40,24 @@ std::unique_ptr<TSweepTransport> LoadMpiTransport(int& argc, char**& argv) {
       continue;
     }
     const auto entry =
-        reinterpret_cast<decltype(&SwaylabSweepMpiTransport)>(dlsym(module, kMpiModuleEntry));
+        reinterpret_cast<decltype(&SwaylabMpiTransport)>(dlsym(module, kMpiModuleEntry));
     if (entry == nullptr) {
       reasons += "\n  " + path + ": " + dlerror();
       continue;
     }
-    return std::unique_ptr<TSweepTransport>(entry(&argc, &argv));
+    return std::unique_ptr<TProcessTransport>(entry(&argc, &argv));
   }
   throw std::runtime_error(
       "started by an MPI launcher, but the MPI support cannot be loaded (install the package "
-      "swaylab-mpi, or start swaylab-sweep without mpirun):" +
-      reasons);
+      "swaylab-mpi, or start " +
+      program + " without mpirun):" + reasons);
+}
+
+std::unique_ptr<TProcessTransport> StartProcessTransport(int& argc, char**& argv,
+                                                         const std::string& program) {
+  // Without the module every process would write everything: refused (LoadMpiTransport throws).
+  if (StartedByMpiLauncher()) return LoadMpiTransport(argc, argv, program);
+  return std::make_unique<TProcessTransport>();
 }
 
 }  // namespace swaylab

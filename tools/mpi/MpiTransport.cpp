@@ -6,8 +6,6 @@
 #include <chrono>
 #include <cstdint>
 #include <thread>
-#include <type_traits>
-#include <vector>
 
 namespace swaylab {
 namespace {
@@ -47,7 +45,7 @@ bool WaitSleeping(MPI_Request& request, std::stop_token interrupt,
 }
 
 /// Sends or receives a buffer in pieces small enough for an int count.
-bool SendBytes(const void* data, std::size_t size, int to, std::stop_token interrupt) {
+bool SendPieces(const void* data, std::size_t size, int to, std::stop_token interrupt) {
   const auto* bytes = static_cast<const char*>(data);
   for (std::size_t sent = 0; sent < size; sent += kLargestMessage) {
     const std::size_t piece = std::min(kLargestMessage, size - sent);
@@ -59,8 +57,8 @@ bool SendBytes(const void* data, std::size_t size, int to, std::stop_token inter
   return true;
 }
 
-bool ReceiveBytes(void* data, std::size_t size, int from, std::stop_token interrupt,
-                  std::optional<int>& stoppedPeer) {
+bool ReceivePieces(void* data, std::size_t size, int from, std::stop_token interrupt,
+                   std::optional<int>& stoppedPeer) {
   auto* bytes = static_cast<char*>(data);
   for (std::size_t received = 0; received < size; received += kLargestMessage) {
     const std::size_t piece = std::min(kLargestMessage, size - received);
@@ -71,11 +69,6 @@ bool ReceiveBytes(void* data, std::size_t size, int from, std::stop_token interr
   }
   return true;
 }
-
-static_assert(std::is_trivially_copyable_v<TRunMeasures>, "the measures travel as their bytes");
-
-/// Rows travel in pieces of this many.
-constexpr std::size_t kRowsPerPiece = std::size_t{1} << 16;
 
 }  // namespace
 
@@ -118,61 +111,13 @@ void TMpiTransport::AnnounceStop() {
   MPI_Send(&rank_, 1, MPI_INT, 0, kStopTag, MPI_COMM_WORLD);
 }
 
-bool TMpiTransport::Send(const TValueResult& result, std::stop_token interrupt) {
-  // A row that could not be kept is the value's fault, told with the rows before it.
-  const std::string fault = result.Rows.Error().empty()
-                                ? result.Fault
-                                : "the value's rows could not be kept: " + result.Rows.Error();
-  const std::uint64_t sizes[3] = {fault.size(), result.Rows.Size(), result.Measures ? 1u : 0u};
-  if (!SendBytes(sizes, sizeof sizes, 0, interrupt) ||
-      !SendBytes(fault.data(), fault.size(), 0, interrupt))
-    return false;
-  // The measures as their bytes: every process is the same program on the same kind of machine.
-  if (result.Measures && !SendBytes(&*result.Measures, sizeof(TRunMeasures), 0, interrupt))
-    return false;
-  std::vector<TSectionStep> piece;
-  piece.reserve(kRowsPerPiece);
-  bool sent = true;
-  const auto sendPiece = [&] {
-    sent = SendBytes(piece.data(), piece.size() * sizeof(TSectionStep), 0, interrupt);
-    piece.clear();
-    return sent;
-  };
-  std::uint64_t count = 0;
-  result.Rows.ForEachRow([&](const TSectionStep& step) {
-    piece.push_back(step);
-    ++count;
-    return piece.size() < kRowsPerPiece || sendPiece();
-  });
-  if (!sent) return false;
-  if (!piece.empty() && !sendPiece()) return false;
-  // Rows that could not be read back: send blank rows so that the counts agree.
-  piece.assign(1, TSectionStep{});
-  for (; count < sizes[1]; ++count)
-    if (!SendBytes(piece.data(), sizeof(TSectionStep), 0, interrupt)) return false;
-  return true;
+bool TMpiTransport::SendBytes(const void* data, std::size_t size, std::stop_token interrupt) {
+  return SendPieces(data, size, 0, interrupt);
 }
 
-std::optional<TValueResult> TMpiTransport::Receive(int from, std::stop_token interrupt) {
-  std::uint64_t sizes[3];
-  if (!ReceiveBytes(sizes, sizeof sizes, from, interrupt, stoppedPeer_)) return std::nullopt;
-  TValueResult result;
-  result.Fault.resize(sizes[0]);
-  if (!ReceiveBytes(result.Fault.data(), result.Fault.size(), from, interrupt, stoppedPeer_))
-    return std::nullopt;
-  if (sizes[2] != 0 && !ReceiveBytes(&result.Measures.emplace(), sizeof(TRunMeasures), from,
-                                     interrupt, stoppedPeer_))
-    return std::nullopt;
-  std::vector<TSectionStep> piece;
-  for (std::uint64_t received = 0; received < sizes[1]; received += piece.size()) {
-    piece.resize(
-        static_cast<std::size_t>(std::min<std::uint64_t>(kRowsPerPiece, sizes[1] - received)));
-    if (!ReceiveBytes(piece.data(), piece.size() * sizeof(TSectionStep), from, interrupt,
-                      stoppedPeer_))
-      return std::nullopt;
-    for (const TSectionStep& step : piece) result.Rows.Add(step);
-  }
-  return result;
+bool TMpiTransport::ReceiveBytes(void* data, std::size_t size, int from,
+                                 std::stop_token interrupt) {
+  return ReceivePieces(data, size, from, interrupt, stoppedPeer_);
 }
 
 }  // namespace swaylab

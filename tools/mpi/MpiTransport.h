@@ -1,17 +1,15 @@
-/// \brief The sweep's values shared among MPI processes.
+/// \brief A job's work shared among MPI processes.
 #pragma once
 
 #include <memory>
 
-#include "SweepTransport.h"
+#include "ProcessTransport.h"
 
 namespace swaylab {
 
-/// Initialises MPI for the life of the object (only the main thread calls MPI). Results travel
-/// as their fault text, their measures' bytes (when they have them) and their rows' bytes, in
-/// pieces of at most 65,536 rows; messages from one rank arrive in the order sent, which is the
-/// order of k.
-class TMpiTransport final : public TSweepTransport {
+/// Initialises MPI for the life of the object (only the main thread calls MPI). Bytes travel in
+/// pieces small enough for MPI's int counts; messages from one rank arrive in the order sent.
+class TMpiTransport final : public TProcessTransport {
  public:
   TMpiTransport(int& argc, char**& argv);
   ~TMpiTransport() override;
@@ -23,8 +21,8 @@ class TMpiTransport final : public TSweepTransport {
   void EndJob(int status) override;
   void AnnounceStop() override;
   std::optional<int> StoppedPeer() const override { return stoppedPeer_; }
-  bool Send(const TValueResult& result, std::stop_token interrupt) override;
-  std::optional<TValueResult> Receive(int from, std::stop_token interrupt) override;
+  bool SendBytes(const void* data, std::size_t size, std::stop_token interrupt) override;
+  bool ReceiveBytes(void* data, std::size_t size, int from, std::stop_token interrupt) override;
 
  private:
   int rank_ = 0;
