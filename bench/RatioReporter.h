@@ -58,6 +58,9 @@ class TRatioReporter : public benchmark::ConsoleReporter {
                   (numerator / aUnits) / (denominator / bUnits));
   }
 
+  /// The median real time of a benchmark's runs, in its unit; 0 when it did not run.
+  double MedianRealTime(const std::string& name) { return Median(times_, name); }
+
  private:
   using TTimes = std::map<std::string, std::vector<double>>;
 

@@ -1,8 +1,8 @@
 # The program's layers, lowest first: each is one folder and its main library. A layer may use
 # only layers listed before it, and links the libraries of those it uses, so that the
 # dependencies run one way: the run-time layer, the run, the equation's engine, the sweep, the
-# basins, the plot, the canvas, the bifurcation diagram and the window toolkit, then the tools'
-# command line, the tools and the windows, and the Python module.
+# basins, the plot, the canvas, the bifurcation diagram, the plane's picture and the window
+# toolkit, then the tools' command line, the tools and the windows, and the Python module.
 set(SWAYLAB_LAYERS
   runtime=swaylab_runtime
   sim=swaylab_sim
@@ -12,6 +12,7 @@ set(SWAYLAB_LAYERS
   plot=swaylab_plot
   platform/canvas=swaylab_canvas
   diagram=swaylab_diagram
+  planepicture=swaylab_planepicture
   platform/window=swaylab_window
   cmdline=swaylab_cmdline
   tools/mpi=swaylab_process_tool

@@ -152,6 +152,7 @@ case "$command" in
     "$build/bench/swaylab_bench_sweep"
     "$build/bench/swaylab_bench_group"
     bash "$root/bench/sweep_mpi_speedup.sh" "$build/tools/sweep/swaylab-sweep"
+    QT_QPA_PLATFORM=offscreen "$build/bench/swaylab_bench_plane"
     PYTHONPATH="$build/python" /usr/bin/python3 "$root/bench/python_sweep_ratio.py" \
       "$build/tools/sweep/swaylab-sweep"
     ;;

@@ -49,6 +49,9 @@ class TPlaneResults {
   void Add(TValueResult&& result);
   std::size_t Done() const { return done_; }
   bool Complete() const { return done_ == points_.size(); }
+  /// The number of points.
+  std::size_t Size() const { return points_.size(); }
+  const TCheckedPlane& Plane() const { return plane_; }
   /// Point p's outcome, once it came.
   const std::optional<TPlanePoint>& Point(std::size_t point) const { return points_[point]; }
   /// "value,value2," and the measures' columns, then one row per point that came, the first

@@ -45,6 +45,7 @@ class TCheckedPlane {
   const TCheckedSweep& Across() const { return across_; }
   int Count() const { return across_.Count(); }
   int Count2() const { return up_.Count(); }
+  const TSweepRange& Range2() const { return up_; }
   std::size_t Points() const { return static_cast<std::size_t>(Count()) * Count2(); }
   /// The values' texts on each axis.
   std::string Text(int i) const { return across_.Text(i); }

@@ -1,6 +1,7 @@
 #include "SweepDistribution.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "ValueResultMessages.h"
 
@@ -8,25 +9,29 @@ namespace swaylab {
 
 TSweepDistribution::TSweepDistribution(const TSweepOptions& options, const TCheckedSweep& sweep,
                                        TProcessTransport& transport)
-    : options_(options), sweep_(sweep), transport_(transport) {
-  const int rank = transport.Rank(), size = transport.Size();
-  mine_ =
-      options.Count > rank ? static_cast<std::size_t>((options.Count - rank - 1) / size + 1) : 0;
+    : TSweepDistribution(
+          static_cast<std::size_t>(options.Count), options.Threads, options.Width,
+          [&sweep](std::size_t k) { return sweep.Texts(static_cast<int>(k)); },
+          {.PerCrossing = options.PerCrossing,
+           .Section = options.Section,
+           .Measure = options.MeasuresPath.has_value(),
+           .Engine = options.Engine},
+          transport) {}
+
+TSweepDistribution::TSweepDistribution(std::size_t count, int threads, int width, TTexts texts,
+                                       TValueOptions valueOptions, TProcessTransport& transport)
+    : texts_(std::move(texts)), transport_(transport) {
+  const auto rank = static_cast<std::size_t>(transport.Rank());
+  const auto size = static_cast<std::size_t>(transport.Size());
+  mine_ = count > rank ? (count - rank - 1) / size + 1 : 0;
+  valueOptions.Progress = &progress_;
   pool_ = StartSweepEngine(
-      mine_, options.Threads, options.Width,
-      [this](std::size_t i) { return sweep_.Texts(ValueOf(i)); }, ValueOptions());
+      mine_, threads, width, [this](std::size_t i) { return texts_(ValueOf(i)); }, valueOptions);
 }
 
-int TSweepDistribution::ValueOf(std::size_t i) const {
-  return transport_.Rank() + static_cast<int>(i) * transport_.Size();
-}
-
-TValueOptions TSweepDistribution::ValueOptions() {
-  return {.PerCrossing = options_.PerCrossing,
-          .Section = options_.Section,
-          .Measure = options_.MeasuresPath.has_value(),
-          .Progress = &progress_,
-          .Engine = options_.Engine};
+std::size_t TSweepDistribution::ValueOf(std::size_t i) const {
+  return static_cast<std::size_t>(transport_.Rank()) +
+         i * static_cast<std::size_t>(transport_.Size());
 }
 
 double TSweepDistribution::OwnFraction() const {
@@ -34,9 +39,9 @@ double TSweepDistribution::OwnFraction() const {
   return std::min(1.0, static_cast<double>(progress_.Points()) / (100.0 * mine_));
 }
 
-std::optional<TValueResult> TSweepDistribution::Next(int k, std::stop_token interrupt,
+std::optional<TValueResult> TSweepDistribution::Next(std::size_t k, std::stop_token interrupt,
                                                      const std::function<void()>& whileWaiting) {
-  const int rank = k % transport_.Size();
+  const int rank = static_cast<int>(k % static_cast<std::size_t>(transport_.Size()));
   std::optional<TValueResult> result = rank == 0 ? pool_->Next(interrupt, whileWaiting)
                                                  : ReceiveValueResult(transport_, rank, interrupt);
   // A value that the interruption cut short is not the value's run: it is dropped.

@@ -19,13 +19,20 @@ namespace swaylab {
 /// transport; every other rank sends its results to rank 0.
 class TSweepDistribution {
  public:
+  /// The texts of value k's run.
+  using TTexts = std::function<TFieldTexts(std::size_t k)>;
+
+  /// The values of a sweep.
   TSweepDistribution(const TSweepOptions& options, const TCheckedSweep& sweep,
                      TProcessTransport& transport);
+  /// Any `count` values, each run with `valueOptions` (whose Progress this sets).
+  TSweepDistribution(std::size_t count, int threads, int width, TTexts texts,
+                     TValueOptions valueOptions, TProcessTransport& transport);
 
   /// Rank 0: the result of value k, for k = 0, 1, ... in turn; nothing when interrupted (a value
   /// that the interruption stopped early included). While it waits for one of its own values,
   /// `whileWaiting` is called every so often.
-  std::optional<TValueResult> Next(int k, std::stop_token interrupt,
+  std::optional<TValueResult> Next(std::size_t k, std::stop_token interrupt,
                                    const std::function<void()>& whileWaiting = {});
   /// The share of this process's own work done, 0 to 1, by its runs' progress: for a sweep
   /// over several processes, an estimate of the whole.
@@ -36,12 +43,10 @@ class TSweepDistribution {
   void RequestStop() { pool_->RequestStop(); }
 
  private:
-  TValueOptions ValueOptions();
   /// This rank's i-th value.
-  int ValueOf(std::size_t i) const;
+  std::size_t ValueOf(std::size_t i) const;
 
-  const TSweepOptions& options_;
-  const TCheckedSweep& sweep_;
+  TTexts texts_;
   TProcessTransport& transport_;
   std::size_t mine_ = 0;
   TSweepProgress progress_;

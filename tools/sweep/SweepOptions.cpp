@@ -19,6 +19,38 @@ std::optional<int> PositiveCount(const std::string& text) {
   return value;
 }
 
+/// The second axis of a plane, and the options a plane does not take.
+std::optional<std::string> ReadSecondAxis(const TParsedCommandLine& command, TSweepOptions& o) {
+  const auto vary = command.Option("--vary2"), from = command.Option("--from2"),
+             to = command.Option("--to2"), countText = command.Option("--count2");
+  if (!vary) {
+    for (const char* option : {"--from2", "--to2", "--count2"})
+      if (command.Option(option))
+        return std::string(option) + " belongs to a second axis: give --vary2 NAME too";
+    return std::nullopt;
+  }
+  o.Varied2 = FindParameterOption("--" + *vary);
+  if (o.Varied2 == nullptr) return "--vary2: '" + *vary + "' is not a parameter to vary";
+  if (o.Varied2 == o.Varied)
+    return "--vary and --vary2 both name " + *vary + ": choose two different parameters";
+  if (!from || !to) return "the second axis needs --from2 A and --to2 B";
+  o.From2 = AcceptPoint(*from);
+  o.To2 = AcceptPoint(*to);
+  if (!countText) return "how many values on the second axis? (--count2 K)";
+  const auto count = PositiveCount(*countText);
+  if (!count) return "--count2 must be a whole number of at least 1, not '" + *countText + "'";
+  o.Count2 = *count;
+  if (command.Parameters[static_cast<std::size_t>(o.Varied2->Field)])
+    return ParameterOption(o.Varied2->Field) + " is the parameter that varies (--vary2)";
+  // A plane keeps no rows: memory grows with its points, never with the runs' length.
+  if (o.OutputPath) return "--output: a plane writes no rows; give --measures, --png or --metadata";
+  if (o.PerCrossing) return "--per-crossing: a plane writes no rows";
+  if (command.Option("--plot")) return "--plot: a plane's picture has no vertical quantity";
+  if (!o.MeasuresPath && !o.PicturePath && !o.MetadataPath)
+    return "a plane writes only --measures, --png and --metadata: give at least one";
+  return std::nullopt;
+}
+
 }  // namespace
 
 const TToolDescription& SweepToolDescription() {
@@ -30,7 +62,7 @@ const TToolDescription& SweepToolDescription() {
       "separator of your regional settings.";
   static const TToolDescription tool = {
       kSweepToolName,
-      "--vary NAME --from A --to B --count K [OPTION TEXT]...",
+      "--vary NAME --from A --to B --count K [--vary2 NAME ...] [OPTION TEXT]...",
       about,
       "The other parameters, as in swaylab-section:",
       {{"--vary", "NAME", "the parameter to vary"},
@@ -46,7 +78,7 @@ const TToolDescription& SweepToolDescription() {
            "write the rows to FILE instead of standard output (needed\nunder mpirun or srun)"),
        kPerCrossingOption.WithHelp("write one row per crossing of the section (the middle row\nof "
                                    "each run of consecutive section steps)"),
-       kPngOption.WithHelp("also draw the bifurcation diagram into a PNG picture"),
+       kPngOption.WithHelp("also draw the bifurcation diagram (or the plane) into a PNG\npicture"),
        {"--plot", "theta", "put the reduced angle up in the diagram instead of omega"},
        kSectionOption.WithHelp("cosine (default) or phase, as in swaylab-section"),
        kMetadataOption,
@@ -54,7 +86,13 @@ const TToolDescription& SweepToolDescription() {
            "write each value's Lyapunov exponents, period and verdict\nto FILE as CSV; with --png "
            "the picture gets a strip of\nlambda1 under the diagram"),
        kEngineOption,
-       kStepsPerPeriodOption},
+       kStepsPerPeriodOption,
+       {"--vary2", "NAME",
+        "a second parameter to vary: a plane of --count x --count2\npoints, which writes only "
+        "--measures, --png and --metadata"},
+       {"--from2", "A", "the second parameter's first value"},
+       {"--to2", "B", "its last value"},
+       {"--count2", "K", "the number of its values"}},
       "Columns: value (the varied parameter's text), then swaylab-section's: step, time (s),\n"
       "theta (rad, never wrapped), omega (rad/s), theta_plot (reduced to one turn),\n"
       "pixel_x, pixel_y.\n\n"
@@ -64,6 +102,16 @@ const TToolDescription& SweepToolDescription() {
       "not convert gets nan, period 0 and undetermined.\n\n"
       "Example, a bifurcation diagram of 400 amplitudes:\n"
       "swaylab-sweep --vary amplitude --from 1 --to 1.5 --count 400 --png d.png > d.csv\n\n"
+      "A plane (--vary2): one run per point of the grid, each from the same start, on the\n"
+      "equation unless --engine map is given, measured and keeping no rows. --measures\n"
+      "writes one row per point: value, value2 and the measures, the first parameter\n"
+      "varying fastest. --png draws the plane: periods 1, 2, 4, 8 and the others in their\n"
+      "own colours, darker when the pendulum turns forwards, paler when it turns\n"
+      "backwards, chaos shaded by lambda1, undetermined points grey and faulted ones black.\n"
+      "At most 4194304 points. Example, amplitude against frequency at quality 2:\n"
+      "swaylab-sweep --vary amplitude --from 0.9 --to 1.5 --count 200 --vary2 frequency\n"
+      "  --from2 0.5 --to2 0.8 --count2 150 --steps 20000000 --skip 10000000\n"
+      "  --png plane.png --measures plane.csv\n\n"
       "Under mpirun (or srun) the values are shared among the processes, each with its own\n"
       "threads; the output is the same bytes as from one process.\n\n"
       "Exit status: 0 done; 1 a value whose run faulted (its rows until then stay, and the\n"
@@ -91,6 +139,8 @@ std::optional<std::string> ParseSweepOptions(int argc, const char* const* argv, 
   // Read after --vary's name and before the range, as the sweep always has: a command line
   // with several bad options is told the same first one ("--vary gravity --section sine"
   // names the parameter).
+  // A plane computes on the equation unless told otherwise.
+  if (command.Option("--vary2")) o.Engine.Engine = TEngine::Ode;
   if (auto problem = ReadOutputOptions(command, o)) return problem;
   if (o.Varied == nullptr) return "which parameter to vary? (--vary NAME)";
   if (!from || !to) return "the range needs --from A and --to B";
@@ -121,7 +171,15 @@ std::optional<std::string> ParseSweepOptions(int argc, const char* const* argv, 
   if (command.Parameters[static_cast<std::size_t>(o.Varied->Field)]) {
     return ParameterOption(o.Varied->Field) + " is the parameter that varies";
   }
-  return std::nullopt;
+  return ReadSecondAxis(command, o);
+}
+
+TPlaneSettings PlaneSettingsOf(const TSweepOptions& o) {
+  return {.Across = SweepSettingsOf(o),
+          .Varied2 = o.Varied2->Field,
+          .From2 = o.From2,
+          .To2 = o.To2,
+          .Count2 = o.Count2};
 }
 
 TSweepSettings SweepSettingsOf(const TSweepOptions& o) {

@@ -8,6 +8,7 @@
 #include "cmdline/OutputOptions.h"
 #include "cmdline/ParameterOptions.h"
 #include "sim/RunGroup.h"
+#include "sweep/PlaneSettings.h"
 #include "sweep/SweepRecord.h"
 #include "sweep/SweepSettings.h"
 
@@ -25,6 +26,10 @@ struct TSweepOptions : TOutputOptions {
   int Width = kDefaultGroupWidth;  // values advanced together on each thread
   bool PlotTheta = false;
   bool Help = false;
+  /// A plane: the second axis, when --vary2 was given.
+  const TParameterFieldInfo* Varied2 = nullptr;
+  std::string From2, To2;
+  int Count2 = 0;
 };
 
 /// The most threads one process runs: more only costs time to start them.
@@ -35,6 +40,9 @@ const TToolDescription& SweepToolDescription();
 
 /// The sweep that the options describe.
 TSweepSettings SweepSettingsOf(const TSweepOptions& options);
+
+/// The plane that the options describe (they have a second axis).
+TPlaneSettings PlaneSettingsOf(const TSweepOptions& options);
 
 /// Parses and checks the arguments; the message of the first problem (bad usage).
 std::optional<std::string> ParseSweepOptions(int argc, const char* const* argv,

@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "MeasuresFile.h"
+#include "PlaneFiles.h"
+#include "PlaneRun.h"
 #include "SweepDistribution.h"
 #include "SweepOptions.h"
 #include "SweepWriter.h"
@@ -46,6 +48,14 @@ TDiagramResults Diagram(const TCheckedSweep& sweep, bool plotTheta) {
   return TDiagramResults(settings, kDesignLevels, TRowKeeping::CountedOnly);
 }
 
+/// "--from2: 'x' is not a valid floating point value.": the second axis's bound, or its step.
+std::string SecondAxisErrorText(const ESecondAxisError& error) {
+  const char* option = error.Bound() == TSweepBound::From ? "--from2"
+                       : error.Bound() == TSweepBound::To ? "--to2"
+                                                          : "--from2 to --to2";
+  return std::string(option) + ": " + ErrorBoxText(error.what());
+}
+
 }  // namespace
 
 int RunSweepTool(int argc, const char* const* argv, std::FILE* out, std::FILE* err,
@@ -64,6 +74,8 @@ int RunSweepTool(int argc, const char* const* argv, std::FILE* out, std::FILE* e
   TSweepOptions options;
   std::optional<TRowOutput> rowOutput;
   std::optional<TCheckedSweep> sweep;
+  std::optional<TCheckedPlane> plane;
+  std::optional<TPlaneFiles> planeFiles;
   bool withUsage = false;  // the refusal is a usage error: the usage follows it
   // Every process checks its arguments and paths before any value runs, so that none runs
   // values only to throw them away; the first process also opens the rows' file.
@@ -76,6 +88,30 @@ int RunSweepTool(int argc, const char* const* argv, std::FILE* out, std::FILE* e
       return refuse(*usageError);
     }
     if (options.Help) return std::nullopt;
+    if (options.Varied2) {
+      // A plane writes no rows: its files are checked against standard output and each other.
+      rowOutput.emplace(kSweepToolName, out, std::nullopt);
+      if (auto refusal = OutputPlacesRefusal(options, *rowOutput))
+        return refuse(std::move(refusal->Message), refusal->Status);
+      try {
+        plane.emplace(PlaneSettingsOf(options));
+      } catch (const ESecondAxisError& error) {
+        withUsage = true;
+        return refuse(SecondAxisErrorText(error));
+      } catch (const ESweepBoundError& error) {
+        withUsage = true;
+        return refuse(ErrorBoxText(error.what()));
+      } catch (const EPlaneError& error) {
+        withUsage = true;
+        return refuse("--count and --count2: " + std::string(error.what()));
+      } catch (const EFieldError& error) {
+        return refuse(ErrorBoxText(FieldErrorText(error, options.BaseTexts, options.GivenTexts)));
+      }
+      planeFiles.emplace(options);
+      if (writer)
+        if (auto problem = planeFiles->OpenProblem()) return refuse(*problem, kExitFailed);
+      return std::nullopt;
+    }
     // Under a launcher, standard output is a pipe to it, which loses failed writes and where
     // no check can see the file the rows end in.
     if (transport.UnderLauncher() && !options.OutputPath)
@@ -116,6 +152,7 @@ int RunSweepTool(int argc, const char* const* argv, std::FILE* out, std::FILE* e
     return refusal->Status;
   }
   if (options.Help) return writer ? AnswerHelp(out, err, tool) : kExitDone;
+  if (plane) return RunPlane(options, *plane, *planeFiles, err, transport);
   TRowOutput& rowsOut = *rowOutput;
 
   const std::stop_token interrupt = InterruptionToken();
@@ -162,7 +199,8 @@ int RunSweepTool(int argc, const char* const* argv, std::FILE* out, std::FILE* e
   rows.WriteHeader();
   showProgress();
   for (int k = 0; k < options.Count; ++k) {
-    std::optional<TValueResult> result = distribution.Next(k, interrupt, whileWaiting);
+    std::optional<TValueResult> result =
+        distribution.Next(static_cast<std::size_t>(k), interrupt, whileWaiting);
     // Interrupted: the values done stay, written in order; the rest are dropped.
     if (!result) break;
     if (!rows.WriteValue(sweep->Text(k), *result)) status = kExitFailed;
