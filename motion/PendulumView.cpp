@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -85,30 +86,78 @@ TPendulumView::TPendulumView(QWidget* parent) : QWidget(parent) {
       "phases.\nThe arc at the pivot is the drive's push, amplitude × cos(phase)."));
 }
 
+QRegion TPendulumView::MovingParts(const TPendulumPose& pose) const {
+  const TGeometry g = Geometry();
+  const double r = g.DialRadius;
+  const QPointF dial(r + 12, r + 12);
+  // The dial with its push bar and the caption under it, and a margin for the pens.
+  QRegion parts(
+      QRectF(dial.x() - 2 * r - 2, dial.y() - r - 3, 4 * r + 4, 2 * r + 40).toAlignedRect());
+  const double push = g.Length * 0.3 + 12;  // the arc and its arrowhead
+  parts += QRectF(g.Pivot.x() - push, g.Pivot.y() - push, 2 * push, 2 * push).toAlignedRect();
+  const double reach = g.BobRadius * 2.2 + 4;  // the flash around the bob, and the pens
+  for (const double theta : {pose.Theta, pose.NeighbourTheta}) {
+    if (!std::isfinite(theta)) continue;
+    const QPointF bob(g.Pivot.x() + g.Length * std::sin(theta),
+                      g.Pivot.y() + g.Length * std::cos(theta));
+    parts +=
+        QRectF(g.Pivot, bob).normalized().adjusted(-reach, -reach, reach, reach).toAlignedRect();
+  }
+  return parts;
+}
+
 void TPendulumView::Show(const TPendulumPose& pose) {
+  update(MovingParts(pose_) + MovingParts(pose));
   pose_ = pose;
-  update();
+}
+
+TPendulumView::TGeometry TPendulumView::Geometry() const {
+  const double side = std::min(width(), height());
+  const double dialRadius = std::max(16.0, side * 0.1);
+  return {dialRadius, QPointF(width() / 2.0, height() / 2.0 + dialRadius * 0.3), side * 0.36,
+          std::max(7.0, side * 0.045)};
+}
+
+void TPendulumView::UpdateGround(const TGeometry& geometry) {
+  const qreal ratio = devicePixelRatioF();
+  const QSize pixels = (QSizeF(size()) * ratio).toSize();
+  if (ground_.size() == pixels && ground_.devicePixelRatio() == ratio) return;
+  ground_ = QImage(pixels, QImage::Format_RGB32);
+  ground_.setDevicePixelRatio(ratio);
+  QPainter painter(&ground_);
+  painter.fillRect(rect(), palette().color(QPalette::Base));
+  painter.setRenderHint(QPainter::Antialiasing);
+  // The circle the bob runs on (apart from the dial in the corner, which is drawn over it).
+  painter.setPen(QPen(palette().color(QPalette::Midlight), 1, Qt::DashLine));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawEllipse(geometry.Pivot, geometry.Length, geometry.Length);
 }
 
 void TPendulumView::paintEvent(QPaintEvent*) {
+  const TGeometry geometry = Geometry();
+  UpdateGround(geometry);
   QPainter painter(this);
-  painter.fillRect(rect(), palette().color(QPalette::Base));
+  painter.drawImage(QPointF(0, 0), ground_);
   painter.setRenderHint(QPainter::Antialiasing);
 
-  const double side = std::min(width(), height());
-  const double dialRadius = std::max(16.0, side * 0.1);
+  const double dialRadius = geometry.DialRadius;
   PaintDriveDial(painter, QPointF(dialRadius + 12, dialRadius + 12), dialRadius, pose_, palette());
 
-  const QPointF pivot(width() / 2.0, height() / 2.0 + dialRadius * 0.3);
-  const double length = side * 0.36;
-  const double bobRadius = std::max(7.0, side * 0.045);
-  // The circle the bob runs on.
-  painter.setPen(QPen(palette().color(QPalette::Midlight), 1, Qt::DashLine));
-  painter.setBrush(Qt::NoBrush);
-  painter.drawEllipse(pivot, length, length);
-
+  const QPointF pivot = geometry.Pivot;
+  const double length = geometry.Length;
+  const double bobRadius = geometry.BobRadius;
   PaintPush(painter, pivot, length * 0.3, pose_);
 
+  if (std::isfinite(pose_.NeighbourTheta)) {
+    // The second pendulum, faint and behind the first.
+    const QPointF other(pivot.x() + length * std::sin(pose_.NeighbourTheta),
+                        pivot.y() + length * std::cos(pose_.NeighbourTheta));
+    painter.setPen(QPen(colors::kNeighbour, 3, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(pivot, other);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colors::kNeighbour);
+    painter.drawEllipse(other, bobRadius, bobRadius);
+  }
   const QPointF bob(pivot.x() + length * std::sin(pose_.Theta),
                     pivot.y() + length * std::cos(pose_.Theta));
   painter.setPen(QPen(colors::kRod, 3, Qt::SolidLine, Qt::RoundCap));

@@ -67,7 +67,7 @@ TPhaseFrame TPhasePortraitView::Frame() const {
 
 void TPhasePortraitView::Show(const TMotionTrack* track, double verticalScale,
                               double trailSeconds) {
-  if (track != track_ || verticalScale != verticalScale_) dots_ = QImage();
+  if (track != track_ || verticalScale != verticalScale_) base_ = QImage();
   track_ = track;
   verticalScale_ = verticalScale;
   trailSeconds_ = trailSeconds;
@@ -75,26 +75,35 @@ void TPhasePortraitView::Show(const TMotionTrack* track, double verticalScale,
 }
 
 void TPhasePortraitView::Reset() {
-  dots_ = QImage();
+  base_ = QImage();
   update();
 }
 
-void TPhasePortraitView::resizeEvent(QResizeEvent*) { dots_ = QImage(); }
+void TPhasePortraitView::resizeEvent(QResizeEvent*) { base_ = QImage(); }
 
-void TPhasePortraitView::UpdateDotLayer(const TPhaseFrame& frame) {
+void TPhasePortraitView::UpdateBase(const TPhaseFrame& frame) {
   const qreal ratio = devicePixelRatioF();
   const QSize pixels = (QSizeF(size()) * ratio).toSize();
-  if (dots_.size() != pixels || dots_.devicePixelRatio() != ratio) {
-    dots_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    dots_.setDevicePixelRatio(ratio);
-    dots_.fill(Qt::transparent);
+  if (base_.size() != pixels || base_.devicePixelRatio() != ratio) {
+    // Opaque, as the window's own surface, so that its text is drawn as there.
+    base_ = QImage(pixels, QImage::Format_RGB32);
+    base_.setDevicePixelRatio(ratio);
+    QPainter painter(&base_);
+    painter.setFont(font());
+    painter.fillRect(rect(), palette().color(QPalette::Window));
+    painter.fillRect(frame.Area(), colors::kPortraitGround);
+    PaintAxes(painter, frame);
     dotsDrawn_ = 0;
   }
   if (track_ == nullptr) return;
   const auto& dots = track_->Dots();
-  if (dotsDrawn_ > dots.size()) dotsDrawn_ = 0;  // a new run with fewer points
+  if (dotsDrawn_ > dots.size()) {  // a new run with fewer points: the old ones go
+    base_ = QImage();
+    UpdateBase(frame);
+    return;
+  }
   if (dotsDrawn_ == dots.size()) return;
-  QPainter painter(&dots_);
+  QPainter painter(&base_);
   painter.setClipRect(frame.Area());
   const double half = std::max(1.0, 1.0 / ratio);  // a square of at least 2 device pixels
   for (; dotsDrawn_ < dots.size(); ++dotsDrawn_) {
@@ -173,17 +182,46 @@ void TPhasePortraitView::PaintTrail(QPainter& painter, const TPhaseFrame& frame)
   painter.drawEllipse(frame.ToPoint(now.ThetaPlot, now.Omega), 4.5, 4.5);
 }
 
+void TPhasePortraitView::PaintNeighbourTrail(QPainter& painter, const TPhaseFrame& frame) const {
+  const TSampleRing& samples = track_->Samples();
+  if (samples.Size() < 2 || !std::isfinite(samples.Newest().NeighbourOmega)) return;
+  const double newest = samples.Newest().Time;
+  std::size_t first = samples.Size();
+  while (first > 0 && samples[first - 1].Time >= newest - trailSeconds_ &&
+         std::isfinite(samples[first - 1].NeighbourOmega))
+    --first;
+  const std::size_t count = samples.Size() - first;
+  const std::size_t stride = std::max<std::size_t>(1, count / std::max(1.0, frame.Area().width()));
+  painter.setPen(ThinPen(colors::kNeighbour));
+  QPolygonF line;
+  double previousTheta = 0;
+  const auto add = [&](const TMotionSample& sample) {
+    if (!line.isEmpty() &&
+        std::fabs(sample.NeighbourThetaPlot - previousTheta) > std::numbers::pi) {
+      painter.drawPolyline(line);
+      line.clear();
+    }
+    line << frame.ToPoint(sample.NeighbourThetaPlot, sample.NeighbourOmega);
+    previousTheta = sample.NeighbourThetaPlot;
+  };
+  for (std::size_t i = first; i + 1 < samples.Size(); i += stride) add(samples[i]);
+  add(samples.Newest());
+  painter.drawPolyline(line);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(colors::kNeighbour);
+  painter.drawEllipse(
+      frame.ToPoint(samples.Newest().NeighbourThetaPlot, samples.Newest().NeighbourOmega), 4, 4);
+}
+
 void TPhasePortraitView::paintEvent(QPaintEvent*) {
   const TPhaseFrame frame = Frame();
-  UpdateDotLayer(frame);
+  UpdateBase(frame);
   QPainter painter(this);
-  painter.fillRect(rect(), palette().color(QPalette::Window));
-  painter.fillRect(frame.Area(), colors::kPortraitGround);
-  PaintAxes(painter, frame);
-  painter.drawImage(QPointF(0, 0), dots_);
+  painter.drawImage(QPointF(0, 0), base_);
   if (track_ == nullptr) return;
   painter.setClipRect(frame.Area());
   painter.setRenderHint(QPainter::Antialiasing);
+  PaintNeighbourTrail(painter, frame);
   PaintTrail(painter, frame);
 }
 
