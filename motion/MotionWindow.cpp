@@ -40,6 +40,8 @@ constexpr std::int64_t kStepPiece = 20000;
 constexpr double kStepBudgetSeconds = 0.008;
 /// How long the bob stays lit after a section step.
 constexpr double kFlashSeconds = 0.3;
+/// How often the status bar's texts follow the motion.
+constexpr double kStatusSeconds = 0.1;
 
 /// A value as the main window's click writes it into a field: rounded to 4 decimal places and
 /// written out; and the value that text converts to, as a run reads the field.
@@ -407,7 +409,12 @@ void TMotionWindow::ShowFrame(double flash) {
   series_->Show(track_.get(), windowSeconds);
   energy_->Show(track_.get(), windowSeconds);
   distance_->Show(track_.get(), windowSeconds);
-  UpdateStatus();
+  // The status bar's texts while moving some ten times a second: each new text is repainted.
+  const double now = wallClock_();
+  if (!moving_ || now - statusShownAt_ >= kStatusSeconds || now < statusShownAt_) {
+    statusShownAt_ = now;
+    UpdateStatus();
+  }
 }
 
 void TMotionWindow::UpdateStatus() {

@@ -121,6 +121,7 @@ class TMotionWindow final : public QMainWindow {
   TWallClock wallClock_;
   double lastFrame_ = 0;
   double lastSectionAt_ = -1e9;  // wall time of the newest section step shown
+  double statusShownAt_ = -1e9;  // wall time of the status texts shown
   bool moving_ = false;
   bool secondPendulum_ = false;
   // λ₁ of the line, and the parameters it was measured for (measured again for other ones).

@@ -15,36 +15,44 @@ namespace {
 namespace colors = motion_colors;
 constexpr double kPi = std::numbers::pi;
 
-/// The drive's dial: a hand at the drive's phase and marks at the section's phases (the
-/// section test compares cosines, so the phase and its mirror both lie on it); below it a bar
-/// with the push, the cosine of the phase.
-void PaintDriveDial(QPainter& painter, QPointF centre, double radius, const TPendulumPose& pose,
-                    const QPalette& palette) {
+QRectF PushBar(QPointF centre, double radius) {
+  return {centre.x() - radius, centre.y() + radius + 8, 2 * radius, 6};
+}
+
+/// The drive's dial: marks at the section's phases (the section test compares cosines, so the
+/// phase and its mirror both lie on it), and below it the bar of the push. Its face is still;
+/// PaintDialHand draws what moves.
+void PaintDialFace(QPainter& painter, QPointF centre, double radius, double sectionPosition,
+                   const QPalette& palette) {
   painter.setPen(QPen(palette.color(QPalette::Mid), 1.5));
   painter.setBrush(palette.color(QPalette::Window));
   painter.drawEllipse(centre, radius, radius);
   painter.setPen(QPen(colors::kSectionPoint, 2));
-  for (const double phase : {pose.SectionPosition, -pose.SectionPosition}) {
+  for (const double phase : {sectionPosition, -sectionPosition}) {
     const QPointF direction(std::cos(phase), -std::sin(phase));
     painter.drawLine(centre + direction * radius * 0.8, centre + direction * radius * 1.1);
   }
-  const QPointF hand(std::cos(pose.DrivePhase), -std::sin(pose.DrivePhase));
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(palette.color(QPalette::Midlight));
+  painter.drawRect(PushBar(centre, radius));
+  painter.setPen(palette.color(QPalette::Text));
+  const QRectF bar = PushBar(centre, radius);
+  painter.drawText(QRectF(centre.x() - 2 * radius, bar.bottom() + 2, 4 * radius, 18),
+                   Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("drive"));
+}
+
+/// The dial's hand at the drive's phase, and the push, the cosine of the phase, on its bar.
+void PaintDialHand(QPainter& painter, QPointF centre, double radius, double drivePhase) {
+  const QPointF hand(std::cos(drivePhase), -std::sin(drivePhase));
   painter.setPen(QPen(colors::kDrive, 3, Qt::SolidLine, Qt::RoundCap));
   painter.drawLine(centre, centre + hand * radius * 0.9);
   painter.setBrush(colors::kDrive);
   painter.drawEllipse(centre, 3, 3);
-
   // The push: cos(phase), from -1 (left) to +1 (right).
-  const QRectF bar(centre.x() - radius, centre.y() + radius + 8, 2 * radius, 6);
+  const QRectF bar = PushBar(centre, radius);
   painter.setPen(Qt::NoPen);
-  painter.setBrush(palette.color(QPalette::Midlight));
-  painter.drawRect(bar);
-  const double push = std::cos(pose.DrivePhase);
-  painter.setBrush(colors::kDrive);
+  const double push = std::cos(drivePhase);
   painter.drawRect(QRectF(centre.x(), bar.top(), push * radius, bar.height()).normalized());
-  painter.setPen(palette.color(QPalette::Text));
-  painter.drawText(QRectF(centre.x() - 2 * radius, bar.bottom() + 2, 4 * radius, 18),
-                   Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("drive"));
 }
 
 /// The drive's push on the pendulum: an arc around the pivot, its length and direction those of
@@ -121,16 +129,22 @@ TPendulumView::TGeometry TPendulumView::Geometry() const {
 void TPendulumView::UpdateGround(const TGeometry& geometry) {
   const qreal ratio = devicePixelRatioF();
   const QSize pixels = (QSizeF(size()) * ratio).toSize();
-  if (ground_.size() == pixels && ground_.devicePixelRatio() == ratio) return;
+  if (ground_.size() == pixels && ground_.devicePixelRatio() == ratio &&
+      groundSection_ == pose_.SectionPosition)
+    return;
+  groundSection_ = pose_.SectionPosition;
   ground_ = QImage(pixels, QImage::Format_RGB32);
   ground_.setDevicePixelRatio(ratio);
   QPainter painter(&ground_);
+  painter.setFont(font());
   painter.fillRect(rect(), palette().color(QPalette::Base));
   painter.setRenderHint(QPainter::Antialiasing);
-  // The circle the bob runs on (apart from the dial in the corner, which is drawn over it).
+  // The circle the bob runs on, and the dial's face in the corner, apart from it.
   painter.setPen(QPen(palette().color(QPalette::Midlight), 1, Qt::DashLine));
   painter.setBrush(Qt::NoBrush);
   painter.drawEllipse(geometry.Pivot, geometry.Length, geometry.Length);
+  const double r = geometry.DialRadius;
+  PaintDialFace(painter, QPointF(r + 12, r + 12), r, pose_.SectionPosition, palette());
 }
 
 void TPendulumView::paintEvent(QPaintEvent*) {
@@ -141,7 +155,7 @@ void TPendulumView::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::Antialiasing);
 
   const double dialRadius = geometry.DialRadius;
-  PaintDriveDial(painter, QPointF(dialRadius + 12, dialRadius + 12), dialRadius, pose_, palette());
+  PaintDialHand(painter, QPointF(dialRadius + 12, dialRadius + 12), dialRadius, pose_.DrivePhase);
 
   const QPointF pivot = geometry.Pivot;
   const double length = geometry.Length;

@@ -36,7 +36,8 @@ class TPendulumView final : public QWidget {
     double BobRadius;
   };
   TGeometry Geometry() const;
-  /// The ground and the circle the bob runs on, drawn again only when the size changes.
+  /// The ground, the circle the bob runs on and the dial's face, drawn again only when the
+  /// size or the section's phase changes.
   void UpdateGround(const TGeometry& geometry);
   /// Where a pose draws what moves: the dial, the push and the rods with their bobs (and the
   /// bob's flash). A new pose repaints only these places of the old pose and the new.
@@ -44,6 +45,7 @@ class TPendulumView final : public QWidget {
 
   TPendulumPose pose_;
   QImage ground_;
+  double groundSection_ = 0;  // the section's phase on the ground's dial
 };
 
 }  // namespace swaylab
