@@ -135,11 +135,6 @@ void TMotionWindow::CreateActions() {
   stepAction_ = add(QStyle::SP_MediaSkipForward, QStringLiteral("Step period"),
                     QStringLiteral("Pause, then make the steps of one drive period"),
                     {Qt::Key_Right}, &TMotionWindow::StepPeriod);
-  secondAction_ = add(QStyle::SP_FileDialogContentsView, QStringLiteral("Second pendulum"),
-                      QStringLiteral("Start again with a second pendulum 1e-6 further in θ0, "
-                                     "drawn faintly, and the strip of their distance"),
-                      {Qt::Key_D}, [this] { SetSecondPendulum(secondAction_->isChecked()); });
-  secondAction_->setCheckable(true);
   add(QStyle::SP_BrowserReload, QStringLiteral("Restart"),
       QStringLiteral("Start again from the starting state"), {QKeySequence(Qt::CTRL | Qt::Key_R)},
       &TMotionWindow::Restart);
@@ -164,6 +159,12 @@ void TMotionWindow::CreateActions() {
   add(QStyle::SP_DialogSaveButton, QStringLiteral("Save picture…"),
       QStringLiteral("Save the pendulum and the plots as a PNG picture"),
       {QKeySequence(Qt::CTRL | Qt::Key_S)}, &TMotionWindow::SavePicture);
+  bar->addSeparator();
+  secondAction_ = add(QStyle::SP_FileDialogContentsView, QStringLiteral("Second pendulum"),
+                      QStringLiteral("Start again with a second pendulum 1e-6 further in θ0, "
+                                     "drawn faintly, and the strip of their distance"),
+                      {Qt::Key_D}, [this] { SetSecondPendulum(secondAction_->isChecked()); });
+  secondAction_->setCheckable(true);
 }
 
 void TMotionWindow::CreateStatusBar() {
