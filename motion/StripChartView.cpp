@@ -30,12 +30,12 @@ TRange FitRange(const TSampleRing& samples, std::size_t first, const TStripSerie
     const double pad = std::max((high - low) * 0.08, std::max(std::fabs(high), 1.0) * 1e-6);
     range = {low - pad, high + pad};
   }
+  if (std::isfinite(series.AlwaysLow)) range.Low = std::min(range.Low, series.AlwaysLow);
+  if (std::isfinite(series.AlwaysHigh)) range.High = std::max(range.High, series.AlwaysHigh);
   if (range.High - range.Low < series.MinimumSpan) {
     const double middle = (range.Low + range.High) / 2;
     range = {middle - series.MinimumSpan / 2, middle + series.MinimumSpan / 2, true};
   }
-  if (std::isfinite(series.AlwaysLow)) range.Low = std::min(range.Low, series.AlwaysLow);
-  if (std::isfinite(series.AlwaysHigh)) range.High = std::max(range.High, series.AlwaysHigh);
   return range;
 }
 
