@@ -94,28 +94,28 @@ TPendulumView::TPendulumView(QWidget* parent) : QWidget(parent) {
       "phases.\nThe arc at the pivot is the drive's push, amplitude × cos(phase)."));
 }
 
-QRegion TPendulumView::MovingParts(const TPendulumPose& pose) const {
+QRegion TPendulumView::MovingRegion(const TPendulumPose& pose) const {
   const TGeometry g = Geometry();
   const double r = g.DialRadius;
   const QPointF dial(r + 12, r + 12);
   // The dial with its push bar and the caption under it, and a margin for the pens.
-  QRegion parts(
+  QRegion moving(
       QRectF(dial.x() - 2 * r - 2, dial.y() - r - 3, 4 * r + 4, 2 * r + 40).toAlignedRect());
   const double push = g.Length * 0.3 + 12;  // the arc and its arrowhead
-  parts += QRectF(g.Pivot.x() - push, g.Pivot.y() - push, 2 * push, 2 * push).toAlignedRect();
+  moving += QRectF(g.Pivot.x() - push, g.Pivot.y() - push, 2 * push, 2 * push).toAlignedRect();
   const double reach = g.BobRadius * 2.2 + 4;  // the flash around the bob, and the pens
   for (const double theta : {pose.Theta, pose.NeighbourTheta}) {
     if (!std::isfinite(theta)) continue;
     const QPointF bob(g.Pivot.x() + g.Length * std::sin(theta),
                       g.Pivot.y() + g.Length * std::cos(theta));
-    parts +=
+    moving +=
         QRectF(g.Pivot, bob).normalized().adjusted(-reach, -reach, reach, reach).toAlignedRect();
   }
-  return parts;
+  return moving;
 }
 
 void TPendulumView::Show(const TPendulumPose& pose) {
-  update(MovingParts(pose_) + MovingParts(pose));
+  update(MovingRegion(pose_) + MovingRegion(pose));
   pose_ = pose;
 }
 

@@ -41,7 +41,7 @@ class TPendulumView final : public QWidget {
   void UpdateGround(const TGeometry& geometry);
   /// Where a pose draws what moves: the dial, the push and the rods with their bobs (and the
   /// bob's flash). A new pose repaints only these places of the old pose and the new.
-  QRegion MovingParts(const TPendulumPose& pose) const;
+  QRegion MovingRegion(const TPendulumPose& pose) const;
 
   TPendulumPose pose_;
   QImage ground_;
