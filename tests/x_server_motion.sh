@@ -118,10 +118,13 @@ sleep 0.5
 
 # D runs a second pendulum: the strip of the two pendulums' distance appears, its curve in its
 # own colour; D again takes it away.
+# The pixels near the distance's colour in the lowest strip (the bottom right, above the status
+# bar), where the energy strip is without the second pendulum.
 distance_pixels() {
   import -window "$motion" "$work/motion.png"
-  convert "$work/motion.png" -fill black +opaque 'rgb(200,0,120)' -fill white \
-    -opaque 'rgb(200,0,120)' -colorspace gray -format '%[fx:int(mean*w*h+0.5)]\n' info:
+  convert "$work/motion.png" -gravity SouthEast -crop 700x160+0+24 +repage -fuzz 20% \
+    -fill black +opaque 'rgb(200,0,120)' -fill white -opaque 'rgb(200,0,120)' -colorspace gray \
+    -format '%[fx:int(mean*w*h+0.5)]\n' info:
 }
 distance_strip_shown() { [ "$(distance_pixels)" -gt 40 ]; }
 distance_strip_gone() { [ "$(distance_pixels)" -eq 0 ]; }
