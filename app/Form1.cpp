@@ -148,6 +148,10 @@ void TForm1::CreateActions() {
   QMenu* presets = plotMenu_->addMenu(QStringLiteral("&Presets"));
   for (std::size_t i = 0; i < kPresets.size(); ++i)
     presets->addAction(ToQString(PresetLabel(kPresets[i])), this, [this, i] { ApplyPreset(i); });
+  presets->addSeparator();
+  for (std::size_t i = 0; i < kAttractorPresets.size(); ++i)
+    presets->addAction(ToQString(PresetLabel(kAttractorPresets[i])), this,
+                       [this, i] { ApplyAttractorPreset(i); });
   plotMenu_->addSeparator();
   addKeyedAction(QStringLiteral("&Continue"), QKeySequence(Qt::CTRL | Qt::Key_R),
                  &TForm1::ContinueRun);
@@ -455,7 +459,17 @@ void TForm1::ShowBasins() {
 
 void TForm1::ApplyPreset(std::size_t index) {
   if (running_) return;
-  const auto texts = PresetTexts(kPresets.at(index));
+  RunPresetTexts(PresetTexts(kPresets.at(index)));
+}
+
+void TForm1::ApplyAttractorPreset(std::size_t index) {
+  if (running_) return;
+  // The equation makes its thousands of points in a second or two; the map would take a minute.
+  EngineAction(TEngine::Ode)->setChecked(true);
+  RunPresetTexts(AttractorPresetTexts(kAttractorPresets.at(index)));
+}
+
+void TForm1::RunPresetTexts(const std::array<std::string, kParameterFieldCount>& texts) {
   for (const auto& info : kParameterFields)
     ParameterEdit(info.Field)
         ->setText(QString::fromStdString(texts[static_cast<std::size_t>(info.Field)]));

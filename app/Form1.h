@@ -74,6 +74,10 @@ class TForm1 final : public QWidget {
   TBasinsWindow* BasinsWindow() const { return basins_.get(); }
   /// A preset: clears the plot, fills the ten fields with its texts and runs them.
   void ApplyPreset(std::size_t index);
+  /// An attractor preset: the equation's engine, then the preset's fields, run.
+  void ApplyAttractorPreset(std::size_t index);
+  /// Clears the plot, fills the fields with `texts` and runs.
+  void RunPresetTexts(const std::array<std::string, kParameterFieldCount>& texts);
   /// The context menu of the plot: the three actions above, Motion…, the bifurcation and basins
   /// windows, the presets, Continue and the two checkable items below.
   QMenu* PlotMenu() const { return plotMenu_; }

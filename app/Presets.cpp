@@ -26,3 +26,14 @@ std::array<std::string, kParameterFieldCount> PresetTexts(const TPreset& preset)
 }
 
 }  // namespace swaylab
+
+namespace swaylab {
+
+std::array<std::string, kParameterFieldCount> AttractorPresetTexts(const TPreset& preset) {
+  auto texts = PresetTexts(preset);
+  texts[static_cast<std::size_t>(TParameterField::TotalSteps)] = kAttractorTotalSteps;
+  texts[static_cast<std::size_t>(TParameterField::SkippedSteps)] = kAttractorSkippedSteps;
+  return texts;
+}
+
+}  // namespace swaylab

@@ -29,10 +29,23 @@ inline constexpr std::array<TPreset, 7> kPresets = {{
     {"Chaos (1.5)", "1.5", false},
 }};
 
+/// The chaotic regimes' attractors by the pendulum's equation (the ODE engine): the same
+/// fields but 480,000,000 steps (48,000 s, some 5,090 drive periods) of which the first
+/// 10,000,000 (about 106 periods) are not drawn, so some 4,990 section points in a second or
+/// two. These items switch the engine to the equation: the map would take about a minute.
+inline constexpr std::array<TPreset, 2> kAttractorPresets = {{
+    {"Chaos (1.15): its attractor by the equation", "1.15", false},
+    {"Chaos (1.5): its attractor by the equation", "1.5", false},
+}};
+inline constexpr std::string_view kAttractorTotalSteps = "480000000";
+inline constexpr std::string_view kAttractorSkippedSteps = "10000000";
+
 /// The menu's label: the name with the current decimal separator.
 std::string PresetLabel(const TPreset& preset);
 
 /// The ten field texts of a preset, indexed by field, with the current decimal separator.
 std::array<std::string, kParameterFieldCount> PresetTexts(const TPreset& preset);
+/// The ten field texts of an attractor preset: its regime's texts with the longer run.
+std::array<std::string, kParameterFieldCount> AttractorPresetTexts(const TPreset& preset);
 
 }  // namespace swaylab

@@ -10,6 +10,9 @@ inline const QColor kPortraitGround(255, 255, 0);
 inline const QColor kPortraitAxes(255, 0, 0);
 inline const QColor kSectionPoint(0, 0, 0);
 inline const QColor kTrail(0, 40, 170);
+inline const QColor kNeighbour(200, 0, 120, 90);  // the second pendulum, faint
+inline const QColor kDistance(200, 0, 120);       // the two pendulums' distance
+inline const QColor kLambdaLine(90, 90, 90);      // the line of slope λ₁ beside it
 
 inline const QColor kTheta(0, 90, 200);  // the angle, wherever it is drawn
 inline const QColor kOmega(200, 90, 0);  // the angular velocity

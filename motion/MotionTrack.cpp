@@ -25,8 +25,9 @@ void TSampleRing::Add(const TMotionSample& sample) {
 }
 
 TMotionTrack::TMotionTrack(const TRunParameters& params, TSectionKind section,
-                           TEngineSettings engine)
+                           TEngineSettings engine, bool neighbour)
     : run_(params, section, engine),
+      neighbour_(neighbour ? std::make_unique<TNeighbourRun>(params, section, engine) : nullptr),
       samples_(static_cast<std::size_t>(kKeptSeconds / (kSampleSteps * StepSize)) + 1),
       drivePeriod_(params.DriveFrequency == 0
                        ? 0
@@ -51,6 +52,14 @@ void TMotionTrack::Sample() {
   // picture keeps the angle as it is.
   sample.ThetaPlot = std::isfinite(state.Theta) ? ReduceAngle(state.Theta) : state.Theta;
   sample.Energy = PendulumEnergy(state.Theta, state.Omega);
+  if (neighbour_ != nullptr) {
+    neighbour_->CatchUp(run_.StepsDone());
+    const TPendulumState& other = neighbour_->State();
+    sample.NeighbourTheta = other.Theta;
+    sample.NeighbourThetaPlot = std::isfinite(other.Theta) ? ReduceAngle(other.Theta) : other.Theta;
+    sample.NeighbourOmega = other.Omega;
+    sample.Log10Distance = std::log10(PhaseDistance(state, other));
+  }
   samples_.Add(sample);
 }
 
@@ -72,6 +81,7 @@ TMotionTrack::TAdvance TMotionTrack::Advance(std::int64_t steps) {
     }
     if (run_.StepsDone() % kSampleSteps == 0) Sample();
   }
+  if (neighbour_ != nullptr) neighbour_->CatchUp(run_.StepsDone());
   return result;
 }
 

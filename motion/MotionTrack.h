@@ -3,8 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
+#include <memory>
 #include <vector>
 
+#include "PendulumPair.h"
 #include "SteppedRun.h"
 
 namespace swaylab {
@@ -16,6 +19,12 @@ struct TMotionSample {
   double Omega = 0;
   double ThetaPlot = 0;  // reduced to one turn, as the plot shows it
   double Energy = 0;     // omega^2 / 2 + (1 - cos theta), per unit of m g l
+  // The second pendulum at the same step (NaN without one): its state and log10 of the two
+  // pendulums' distance in the phase plane.
+  double NeighbourTheta = std::numeric_limits<double>::quiet_NaN();
+  double NeighbourThetaPlot = std::numeric_limits<double>::quiet_NaN();
+  double NeighbourOmega = std::numeric_limits<double>::quiet_NaN();
+  double Log10Distance = std::numeric_limits<double>::quiet_NaN();
 };
 
 /// A section point as the plot shows it.
@@ -57,9 +66,10 @@ class TMotionTrack {
   static constexpr double kKeptSeconds = 200;
   static constexpr std::size_t kMostDots = 1 << 20;
 
-  /// Throws what the run throws before its first step.
+  /// Throws what the run throws before its first step. With `neighbour` a second pendulum from
+  /// θ0 + kNeighbourOffset goes along (TNeighbourRun), sampled with the first.
   explicit TMotionTrack(const TRunParameters& params, TSectionKind section = TSectionKind::Cosine,
-                        TEngineSettings engine = {});
+                        TEngineSettings engine = {}, bool neighbour = false);
 
   struct TAdvance {
     std::int64_t Steps = 0;
@@ -71,6 +81,10 @@ class TMotionTrack {
 
   const TSteppedRun& Run() const { return run_; }
   const TPendulumState& State() const { return run_.State(); }
+  /// The second pendulum, at the first one's step (nullptr without one).
+  const TNeighbourRun* Neighbour() const { return neighbour_.get(); }
+  /// Goes on without the second pendulum.
+  void DropNeighbour() { neighbour_.reset(); }
   const TSampleRing& Samples() const { return samples_; }
   const std::vector<TSectionDot>& Dots() const { return dots_; }
   /// Section steps so far (also those beyond kMostDots).
@@ -86,6 +100,7 @@ class TMotionTrack {
   void Sample();
 
   TSteppedRun run_;
+  std::unique_ptr<TNeighbourRun> neighbour_;
   TSampleRing samples_;
   std::vector<TSectionDot> dots_;
   std::int64_t sectionSteps_ = 0;

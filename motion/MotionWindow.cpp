@@ -11,8 +11,10 @@
 #include <QToolBar>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "MotionColors.h"
+#include "PendulumPair.h"
 #include "PendulumView.h"
 #include "PhasePortraitView.h"
 #include "StripChartView.h"
@@ -38,6 +40,8 @@ constexpr std::int64_t kStepPiece = 20000;
 constexpr double kStepBudgetSeconds = 0.008;
 /// How long the bob stays lit after a section step.
 constexpr double kFlashSeconds = 0.3;
+/// How often the status bar's texts follow the motion.
+constexpr double kStatusSeconds = 0.1;
 
 /// A value as the main window's click writes it into a field: rounded to 4 decimal places and
 /// written out; and the value that text converts to, as a run reads the field.
@@ -79,21 +83,35 @@ void TMotionWindow::CreateViews() {
   portrait_ = new TPhasePortraitView;
   portrait_->SetPicked([this](double theta, double omega) { RestartFrom(theta, omega); });
   series_ = new TStripChartView(
-      {{QStringLiteral("θ (rad, unwrapped)"), colors::kTheta, &TMotionSample::Theta, false},
-       {QStringLiteral("ω (rad/s)"), colors::kOmega, &TMotionSample::Omega, true}},
+      // At least 2 rad and 2 rad/s high, so that the axes have ticks from the first frame.
+      {{QStringLiteral("θ (rad, unwrapped)"), colors::kTheta, &TMotionSample::Theta, false, 2},
+       {QStringLiteral("ω (rad/s)"), colors::kOmega, &TMotionSample::Omega, true, 2}},
       QStringLiteral("The angle, never wrapped (left axis), and the angular velocity (right "
                      "axis) over the last drive periods."));
   energy_ = new TStripChartView(
-      {{QStringLiteral("E = ω²/2 + (1 − cos θ)"), colors::kEnergy, &TMotionSample::Energy, false}},
+      {{QStringLiteral("E = ω²/2 + (1 − cos θ)"), colors::kEnergy, &TMotionSample::Energy, false,
+        0.5}},
       QStringLiteral("The energy per unit of m·g·l: kinetic ω²/2 plus potential 1 − cos θ.\n"
                      "The drive feeds it and the damping takes it away."));
+  // From 1e-6 (10^-6) up to the attractor's size, where the distance saturates.
+  distance_ = new TStripChartView(
+      {{QStringLiteral("log₁₀ of the two pendulums' distance"), colors::kDistance,
+        &TMotionSample::Log10Distance, false, 2, -7, 1}},
+      QStringLiteral("How far apart the two pendulums are in the phase plane,\n"
+                     "log₁₀ √(Δθ² + Δω²), from 10⁻⁶ at the start. The dashed line rises at λ₁\n"
+                     "(by λ₁ / ln 10 a second): the distance follows it while it is small,\n"
+                     "then it saturates at the size of the attractor."));
+  distance_->setObjectName("DistanceStrip");
+  distance_->hide();
   auto* plots = new QSplitter(Qt::Vertical);
   plots->addWidget(portrait_);
   plots->addWidget(series_);
   plots->addWidget(energy_);
+  plots->addWidget(distance_);
   plots->setStretchFactor(0, 5);
   plots->setStretchFactor(1, 3);
   plots->setStretchFactor(2, 2);
+  plots->setStretchFactor(3, 2);
   auto* sides = new QSplitter(Qt::Horizontal);
   sides->addWidget(pendulum_);
   sides->addWidget(plots);
@@ -141,6 +159,12 @@ void TMotionWindow::CreateActions() {
   add(QStyle::SP_DialogSaveButton, QStringLiteral("Save picture…"),
       QStringLiteral("Save the pendulum and the plots as a PNG picture"),
       {QKeySequence(Qt::CTRL | Qt::Key_S)}, &TMotionWindow::SavePicture);
+  bar->addSeparator();
+  secondAction_ = add(QStyle::SP_FileDialogContentsView, QStringLiteral("Second pendulum"),
+                      QStringLiteral("Start again with a second pendulum 1e-6 further in θ0, "
+                                     "drawn faintly, and the strip of their distance"),
+                      {Qt::Key_D}, [this] { SetSecondPendulum(secondAction_->isChecked()); });
+  secondAction_->setCheckable(true);
 }
 
 void TMotionWindow::CreateStatusBar() {
@@ -189,7 +213,7 @@ bool TMotionWindow::TakeFromMainWindow() {
 bool TMotionWindow::StartTrack(const TRunParameters& params) {
   std::unique_ptr<TMotionTrack> track;
   try {
-    track = std::make_unique<TMotionTrack>(params, sectionKind_, engine_);
+    track = std::make_unique<TMotionTrack>(params, sectionKind_, engine_, secondPendulum_);
   } catch (const ERuntimeError& error) {
     statusBar()->showMessage(
         QStringLiteral("Nothing started: the run fails before its first "
@@ -199,6 +223,7 @@ bool TMotionWindow::StartTrack(const TRunParameters& params) {
   }
   params_ = params;
   track_ = std::move(track);
+  UpdateGuide();
   setWindowTitle(engine_.Engine == TEngine::Ode
                      ? QStringLiteral("Motion · the pendulum's equation (RK4)")
                      : QStringLiteral("Motion"));
@@ -229,6 +254,52 @@ void TMotionWindow::RestartFrom(double theta, double omega) {
                                .arg(QString::fromStdString(FloatToStr(params.ThetaStart)),
                                     QString::fromStdString(FloatToStr(params.OmegaStart))),
                            5000);
+}
+
+void TMotionWindow::SetSecondPendulum(bool on) {
+  secondPendulum_ = on;
+  secondAction_->setChecked(on);
+  distance_->setVisible(on);
+  if (!on) {
+    if (track_ != nullptr) track_->DropNeighbour();
+    statusBar()->showMessage(QStringLiteral("Second pendulum off"), 5000);
+    ShowFrame(0);
+    return;
+  }
+  Restart();
+  if (track_ == nullptr || track_->Neighbour() == nullptr) return;
+  statusBar()->showMessage(
+      std::isfinite(GuideLambda1())
+          ? QStringLiteral("Second pendulum from θ0 + 1e-6; the dashed line rises at "
+                           "λ₁ = %1 /s of the pendulum's equation")
+                .arg(GuideLambda1(), 0, 'f', 3)
+          : QStringLiteral("Second pendulum from θ0 + 1e-6; no λ₁ for a drive of no period"),
+      10000);
+}
+
+double TMotionWindow::GuideLambda1() const {
+  return guideLambda1_.value_or(std::numeric_limits<double>::quiet_NaN());
+}
+
+void TMotionWindow::UpdateGuide() {
+  if (!secondPendulum_ || !params_) return;
+  // Measured once for each motion (some tens of milliseconds): a restart keeps it.
+  const auto same = [](const TRunParameters& a, const TRunParameters& b) {
+    return a.ThetaStart == b.ThetaStart && a.OmegaStart == b.OmegaStart &&
+           a.DriveFrequency == b.DriveFrequency && a.QualityFactor == b.QualityFactor &&
+           a.ForceAmplitude == b.ForceAmplitude;
+  };
+  if (!guideLambda1_ || !same(guideParams_, *params_)) {
+    guideLambda1_ = AttractorLambda1(*params_);
+    guideParams_ = *params_;
+  }
+  if (!std::isfinite(*guideLambda1_)) {
+    distance_->SetGuide(std::nullopt);
+    return;
+  }
+  distance_->SetGuide(TStripGuide{
+      QStringLiteral("slope λ₁ = %1 /s (÷ ln 10)").arg(*guideLambda1_, 0, 'f', 3),
+      colors::kLambdaLine, std::log10(kNeighbourOffset), *guideLambda1_ / std::log(10.0)});
 }
 
 void TMotionWindow::SetMoving(bool moving) {
@@ -319,6 +390,7 @@ void TMotionWindow::StopAtFault(const std::string& message) {
   portrait_->update();
   series_->update();
   energy_->update();
+  distance_->update();
   UpdateStatus();
   OpenErrorBox(this, message);
 }
@@ -329,13 +401,21 @@ void TMotionWindow::ShowFrame(double flash) {
   const double trailSeconds = period > 0 ? std::clamp(3 * period, 5.0, 60.0) : 20.0;
   if (track_ != nullptr) {
     const TPendulumState& state = track_->State();
-    pendulum_->Show(
-        {state.Theta, state.DrivePhase, params_->ForceAmplitude, params_->SectionPosition, flash});
+    TPendulumPose pose{state.Theta, state.DrivePhase, params_->ForceAmplitude,
+                       params_->SectionPosition, flash};
+    if (track_->Neighbour() != nullptr) pose.NeighbourTheta = track_->Neighbour()->State().Theta;
+    pendulum_->Show(pose);
   }
   portrait_->Show(track_.get(), params_ ? params_->VerticalScale : 1.0, trailSeconds);
   series_->Show(track_.get(), windowSeconds);
   energy_->Show(track_.get(), windowSeconds);
-  UpdateStatus();
+  distance_->Show(track_.get(), windowSeconds);
+  // The status bar's texts while moving some ten times a second: each new text is repainted.
+  const double now = wallClock_();
+  if (!moving_ || now - statusShownAt_ >= kStatusSeconds || now < statusShownAt_) {
+    statusShownAt_ = now;
+    UpdateStatus();
+  }
 }
 
 void TMotionWindow::UpdateStatus() {

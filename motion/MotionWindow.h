@@ -59,6 +59,16 @@ class TMotionWindow final : public QMainWindow {
   void Slower();
   /// Pauses and makes the steps of one drive period.
   void StepPeriod();
+  /// The second pendulum (key D): on, the motion starts again with a second pendulum from
+  /// θ0 + 1e-6, drawn faintly, and a strip of log10 of the two pendulums' distance beside a
+  /// line of slope λ₁; off, the motion goes on without it.
+  void SetSecondPendulum(bool on);
+  bool HasSecondPendulum() const { return secondPendulum_; }
+  /// λ₁ per second of the line beside the distance (NaN where it cannot be measured).
+  double GuideLambda1() const;
+  TStripChartView* DistanceStrip() const { return distance_; }
+  TStripChartView* SeriesStrip() const { return series_; }
+  TStripChartView* EnergyStrip() const { return energy_; }
   /// Save picture (Ctrl+S): the pendulum and the plots as a PNG, through a file dialog.
   void SavePicture();
   /// The picture that SavePicture writes.
@@ -99,6 +109,8 @@ class TMotionWindow final : public QMainWindow {
   void StopAtFault(const std::string& message);
   void ShowFrame(double flash);
   void UpdateStatus();
+  /// The line of slope λ₁ of the current parameters beside the distance.
+  void UpdateGuide();
 
   const TParameterSource& mainFields_;
   std::optional<TRunParameters> params_;
@@ -109,7 +121,12 @@ class TMotionWindow final : public QMainWindow {
   TWallClock wallClock_;
   double lastFrame_ = 0;
   double lastSectionAt_ = -1e9;  // wall time of the newest section step shown
+  double statusShownAt_ = -1e9;  // wall time of the status texts shown
   bool moving_ = false;
+  bool secondPendulum_ = false;
+  // λ₁ of the line, and the parameters it was measured for (measured again for other ones).
+  std::optional<double> guideLambda1_;
+  TRunParameters guideParams_;
   QString ending_;  // why the motion stopped by itself: the run's end or a fault
 
   QTimer* timer_ = nullptr;
@@ -117,9 +134,11 @@ class TMotionWindow final : public QMainWindow {
   TPhasePortraitView* portrait_ = nullptr;
   TStripChartView* series_ = nullptr;
   TStripChartView* energy_ = nullptr;
+  TStripChartView* distance_ = nullptr;
   QWidget* pictureArea_ = nullptr;
   QAction* pauseAction_ = nullptr;
   QAction* stepAction_ = nullptr;
+  QAction* secondAction_ = nullptr;
   QLabel* speedLabel_ = nullptr;
   QLabel* timeLabel_ = nullptr;
   QLabel* stepLabel_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -14,36 +15,44 @@ namespace {
 namespace colors = motion_colors;
 constexpr double kPi = std::numbers::pi;
 
-/// The drive's dial: a hand at the drive's phase and marks at the section's phases (the
-/// section test compares cosines, so the phase and its mirror both lie on it); below it a bar
-/// with the push, the cosine of the phase.
-void PaintDriveDial(QPainter& painter, QPointF centre, double radius, const TPendulumPose& pose,
-                    const QPalette& palette) {
+QRectF PushBar(QPointF centre, double radius) {
+  return {centre.x() - radius, centre.y() + radius + 8, 2 * radius, 6};
+}
+
+/// The drive's dial: marks at the section's phases (the section test compares cosines, so the
+/// phase and its mirror both lie on it), and below it the bar of the push. Its face is still;
+/// PaintDialHand draws what moves.
+void PaintDialFace(QPainter& painter, QPointF centre, double radius, double sectionPosition,
+                   const QPalette& palette) {
   painter.setPen(QPen(palette.color(QPalette::Mid), 1.5));
   painter.setBrush(palette.color(QPalette::Window));
   painter.drawEllipse(centre, radius, radius);
   painter.setPen(QPen(colors::kSectionPoint, 2));
-  for (const double phase : {pose.SectionPosition, -pose.SectionPosition}) {
+  for (const double phase : {sectionPosition, -sectionPosition}) {
     const QPointF direction(std::cos(phase), -std::sin(phase));
     painter.drawLine(centre + direction * radius * 0.8, centre + direction * radius * 1.1);
   }
-  const QPointF hand(std::cos(pose.DrivePhase), -std::sin(pose.DrivePhase));
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(palette.color(QPalette::Midlight));
+  painter.drawRect(PushBar(centre, radius));
+  painter.setPen(palette.color(QPalette::Text));
+  const QRectF bar = PushBar(centre, radius);
+  painter.drawText(QRectF(centre.x() - 2 * radius, bar.bottom() + 2, 4 * radius, 18),
+                   Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("drive"));
+}
+
+/// The dial's hand at the drive's phase, and the push, the cosine of the phase, on its bar.
+void PaintDialHand(QPainter& painter, QPointF centre, double radius, double drivePhase) {
+  const QPointF hand(std::cos(drivePhase), -std::sin(drivePhase));
   painter.setPen(QPen(colors::kDrive, 3, Qt::SolidLine, Qt::RoundCap));
   painter.drawLine(centre, centre + hand * radius * 0.9);
   painter.setBrush(colors::kDrive);
   painter.drawEllipse(centre, 3, 3);
-
   // The push: cos(phase), from -1 (left) to +1 (right).
-  const QRectF bar(centre.x() - radius, centre.y() + radius + 8, 2 * radius, 6);
+  const QRectF bar = PushBar(centre, radius);
   painter.setPen(Qt::NoPen);
-  painter.setBrush(palette.color(QPalette::Midlight));
-  painter.drawRect(bar);
-  const double push = std::cos(pose.DrivePhase);
-  painter.setBrush(colors::kDrive);
+  const double push = std::cos(drivePhase);
   painter.drawRect(QRectF(centre.x(), bar.top(), push * radius, bar.height()).normalized());
-  painter.setPen(palette.color(QPalette::Text));
-  painter.drawText(QRectF(centre.x() - 2 * radius, bar.bottom() + 2, 4 * radius, 18),
-                   Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("drive"));
 }
 
 /// The drive's push on the pendulum: an arc around the pivot, its length and direction those of
@@ -85,30 +94,84 @@ TPendulumView::TPendulumView(QWidget* parent) : QWidget(parent) {
       "phases.\nThe arc at the pivot is the drive's push, amplitude × cos(phase)."));
 }
 
+QRegion TPendulumView::MovingRegion(const TPendulumPose& pose) const {
+  const TGeometry g = Geometry();
+  const double r = g.DialRadius;
+  const QPointF dial(r + 12, r + 12);
+  // The dial with its push bar and the caption under it, and a margin for the pens.
+  QRegion moving(
+      QRectF(dial.x() - 2 * r - 2, dial.y() - r - 3, 4 * r + 4, 2 * r + 40).toAlignedRect());
+  const double push = g.Length * 0.3 + 12;  // the arc and its arrowhead
+  moving += QRectF(g.Pivot.x() - push, g.Pivot.y() - push, 2 * push, 2 * push).toAlignedRect();
+  const double reach = g.BobRadius * 2.2 + 4;  // the flash around the bob, and the pens
+  for (const double theta : {pose.Theta, pose.NeighbourTheta}) {
+    if (!std::isfinite(theta)) continue;
+    const QPointF bob(g.Pivot.x() + g.Length * std::sin(theta),
+                      g.Pivot.y() + g.Length * std::cos(theta));
+    moving +=
+        QRectF(g.Pivot, bob).normalized().adjusted(-reach, -reach, reach, reach).toAlignedRect();
+  }
+  return moving;
+}
+
 void TPendulumView::Show(const TPendulumPose& pose) {
+  update(MovingRegion(pose_) + MovingRegion(pose));
   pose_ = pose;
-  update();
+}
+
+TPendulumView::TGeometry TPendulumView::Geometry() const {
+  const double side = std::min(width(), height());
+  const double dialRadius = std::max(16.0, side * 0.1);
+  return {dialRadius, QPointF(width() / 2.0, height() / 2.0 + dialRadius * 0.3), side * 0.36,
+          std::max(7.0, side * 0.045)};
+}
+
+void TPendulumView::UpdateGround(const TGeometry& geometry) {
+  const qreal ratio = devicePixelRatioF();
+  const QSize pixels = (QSizeF(size()) * ratio).toSize();
+  if (ground_.size() == pixels && ground_.devicePixelRatio() == ratio &&
+      groundSection_ == pose_.SectionPosition)
+    return;
+  groundSection_ = pose_.SectionPosition;
+  ground_ = QImage(pixels, QImage::Format_RGB32);
+  ground_.setDevicePixelRatio(ratio);
+  QPainter painter(&ground_);
+  painter.setFont(font());
+  painter.fillRect(rect(), palette().color(QPalette::Base));
+  painter.setRenderHint(QPainter::Antialiasing);
+  // The circle the bob runs on, and the dial's face in the corner, apart from it.
+  painter.setPen(QPen(palette().color(QPalette::Midlight), 1, Qt::DashLine));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawEllipse(geometry.Pivot, geometry.Length, geometry.Length);
+  const double r = geometry.DialRadius;
+  PaintDialFace(painter, QPointF(r + 12, r + 12), r, pose_.SectionPosition, palette());
 }
 
 void TPendulumView::paintEvent(QPaintEvent*) {
+  const TGeometry geometry = Geometry();
+  UpdateGround(geometry);
   QPainter painter(this);
-  painter.fillRect(rect(), palette().color(QPalette::Base));
+  painter.drawImage(QPointF(0, 0), ground_);
   painter.setRenderHint(QPainter::Antialiasing);
 
-  const double side = std::min(width(), height());
-  const double dialRadius = std::max(16.0, side * 0.1);
-  PaintDriveDial(painter, QPointF(dialRadius + 12, dialRadius + 12), dialRadius, pose_, palette());
+  const double dialRadius = geometry.DialRadius;
+  PaintDialHand(painter, QPointF(dialRadius + 12, dialRadius + 12), dialRadius, pose_.DrivePhase);
 
-  const QPointF pivot(width() / 2.0, height() / 2.0 + dialRadius * 0.3);
-  const double length = side * 0.36;
-  const double bobRadius = std::max(7.0, side * 0.045);
-  // The circle the bob runs on.
-  painter.setPen(QPen(palette().color(QPalette::Midlight), 1, Qt::DashLine));
-  painter.setBrush(Qt::NoBrush);
-  painter.drawEllipse(pivot, length, length);
-
+  const QPointF pivot = geometry.Pivot;
+  const double length = geometry.Length;
+  const double bobRadius = geometry.BobRadius;
   PaintPush(painter, pivot, length * 0.3, pose_);
 
+  if (std::isfinite(pose_.NeighbourTheta)) {
+    // The second pendulum, faint and behind the first.
+    const QPointF other(pivot.x() + length * std::sin(pose_.NeighbourTheta),
+                        pivot.y() + length * std::cos(pose_.NeighbourTheta));
+    painter.setPen(QPen(colors::kNeighbour, 3, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(pivot, other);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colors::kNeighbour);
+    painter.drawEllipse(other, bobRadius, bobRadius);
+  }
   const QPointF bob(pivot.x() + length * std::sin(pose_.Theta),
                     pivot.y() + length * std::cos(pose_.Theta));
   painter.setPen(QPen(colors::kRod, 3, Qt::SolidLine, Qt::RoundCap));

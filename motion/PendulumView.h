@@ -1,7 +1,9 @@
 /// \brief The pendulum drawn as a rod and bob from its pivot, with the drive's dial and push.
 #pragma once
 
+#include <QImage>
 #include <QWidget>
+#include <limits>
 
 namespace swaylab {
 
@@ -12,6 +14,7 @@ struct TPendulumPose {
   double ForceAmplitude = 0;
   double SectionPosition = 0;  // the phase at which the section is taken
   double Flash = 0;            // 1 right after a section step, fading to 0
+  double NeighbourTheta = std::numeric_limits<double>::quiet_NaN();  // the second pendulum's
 };
 
 class TPendulumView final : public QWidget {
@@ -26,7 +29,23 @@ class TPendulumView final : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  struct TGeometry {
+    double DialRadius;
+    QPointF Pivot;
+    double Length;
+    double BobRadius;
+  };
+  TGeometry Geometry() const;
+  /// The ground, the circle the bob runs on and the dial's face, drawn again only when the
+  /// size or the section's phase changes.
+  void UpdateGround(const TGeometry& geometry);
+  /// Where a pose draws what moves: the dial, the push and the rods with their bobs (and the
+  /// bob's flash). A new pose repaints only these places of the old pose and the new.
+  QRegion MovingRegion(const TPendulumPose& pose) const;
+
   TPendulumPose pose_;
+  QImage ground_;
+  double groundSection_ = 0;  // the section's phase on the ground's dial
 };
 
 }  // namespace swaylab

@@ -67,34 +67,122 @@ TPhaseFrame TPhasePortraitView::Frame() const {
 
 void TPhasePortraitView::Show(const TMotionTrack* track, double verticalScale,
                               double trailSeconds) {
-  if (track != track_ || verticalScale != verticalScale_) dots_ = QImage();
+  if (track != track_ || verticalScale != verticalScale_) base_ = QImage();
   track_ = track;
   verticalScale_ = verticalScale;
   trailSeconds_ = trailSeconds;
-  update();
+  if (!isVisible()) return;
+  const TPhaseFrame frame = Frame();
+  const QRegion trail = TrailRegion(frame);
+  if (base_.isNull())
+    update();
+  else
+    update(trail + shownTrail_ + NewDotsRegion(frame));
+  shownTrail_ = trail;
+}
+
+QRegion TPhasePortraitView::TrailRegion(const TPhaseFrame& frame) const {
+  QRegion region;
+  if (track_ == nullptr || track_->Samples().Size() == 0) return region;
+  const TSampleRing& samples = track_->Samples();
+  const double newest = samples.Newest().Time;
+  std::size_t first = samples.Size();
+  while (first > 0 && samples[first - 1].Time >= newest - trailSeconds_) --first;
+  // The lines join every stride-th sample (PaintTrail): a box takes the stride's samples
+  // before it too, so that each line lies in one box.
+  const std::size_t count = samples.Size() - first;
+  const std::size_t stride = std::max<std::size_t>(1, count / std::max(1.0, frame.Area().width()));
+  const std::size_t stretch = std::max<std::size_t>(32, 2 * stride);
+  constexpr double kReach = 7;  // the newest state's disc, the pens and their antialiasing
+  const auto add = [&](double TMotionSample::*theta, double TMotionSample::*omega) {
+    double left = 0, right = -1, top = 0, bottom = 0;
+    std::size_t inBox = 0;
+    const auto close = [&] {
+      if (right >= left)
+        region += QRectF(left - kReach, top - kReach, right - left + 2 * kReach,
+                         bottom - top + 2 * kReach)
+                      .toAlignedRect();
+      right = left - 1;
+      inBox = 0;
+    };
+    const auto include = [&](const TMotionSample& sample) {
+      const QPointF p = frame.ToPoint(sample.*theta, sample.*omega);
+      if (right < left) {
+        left = right = p.x();
+        top = bottom = p.y();
+      } else {
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
+      }
+      ++inBox;
+    };
+    for (std::size_t i = first; i < samples.Size(); ++i) {
+      const TMotionSample& sample = samples[i];
+      if (!std::isfinite(sample.*theta) || !std::isfinite(sample.*omega)) {
+        close();
+        continue;
+      }
+      // The angle's reduction breaks the line: a box on each side.
+      if (i > first && std::fabs(sample.*theta - samples[i - 1].*theta) > std::numbers::pi) close();
+      if (inBox >= stretch) {
+        close();
+        for (std::size_t j = i - std::min(stride, i - first); j < i; ++j)
+          if (std::fabs(samples[j + 1].*theta - samples[j].*theta) <= std::numbers::pi)
+            include(samples[j]);
+      }
+      include(sample);
+    }
+    close();
+  };
+  add(&TMotionSample::ThetaPlot, &TMotionSample::Omega);
+  add(&TMotionSample::NeighbourThetaPlot, &TMotionSample::NeighbourOmega);
+  return region;
+}
+
+QRegion TPhasePortraitView::NewDotsRegion(const TPhaseFrame& frame) const {
+  QRegion region;
+  if (track_ == nullptr) return region;
+  const auto& dots = track_->Dots();
+  if (dotsDrawn_ > dots.size() || dots.size() - dotsDrawn_ > 256) return QRegion(rect());
+  for (std::size_t i = dotsDrawn_; i < dots.size(); ++i) {
+    const QPointF p = frame.ToPoint(dots[i].ThetaPlot, dots[i].Omega);
+    region += QRectF(p.x() - 3, p.y() - 3, 6, 6).toAlignedRect();
+  }
+  return region;
 }
 
 void TPhasePortraitView::Reset() {
-  dots_ = QImage();
+  base_ = QImage();
   update();
 }
 
-void TPhasePortraitView::resizeEvent(QResizeEvent*) { dots_ = QImage(); }
+void TPhasePortraitView::resizeEvent(QResizeEvent*) { base_ = QImage(); }
 
-void TPhasePortraitView::UpdateDotLayer(const TPhaseFrame& frame) {
+void TPhasePortraitView::UpdateBase(const TPhaseFrame& frame) {
   const qreal ratio = devicePixelRatioF();
   const QSize pixels = (QSizeF(size()) * ratio).toSize();
-  if (dots_.size() != pixels || dots_.devicePixelRatio() != ratio) {
-    dots_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    dots_.setDevicePixelRatio(ratio);
-    dots_.fill(Qt::transparent);
+  if (base_.size() != pixels || base_.devicePixelRatio() != ratio) {
+    // Opaque, as the window's own surface, so that its text is drawn as there.
+    base_ = QImage(pixels, QImage::Format_RGB32);
+    base_.setDevicePixelRatio(ratio);
+    QPainter painter(&base_);
+    painter.setFont(font());
+    painter.fillRect(rect(), palette().color(QPalette::Window));
+    painter.fillRect(frame.Area(), colors::kPortraitGround);
+    PaintAxes(painter, frame);
     dotsDrawn_ = 0;
   }
   if (track_ == nullptr) return;
   const auto& dots = track_->Dots();
-  if (dotsDrawn_ > dots.size()) dotsDrawn_ = 0;  // a new run with fewer points
+  if (dotsDrawn_ > dots.size()) {  // a new run with fewer points: the old ones go
+    base_ = QImage();
+    UpdateBase(frame);
+    return;
+  }
   if (dotsDrawn_ == dots.size()) return;
-  QPainter painter(&dots_);
+  QPainter painter(&base_);
   painter.setClipRect(frame.Area());
   const double half = std::max(1.0, 1.0 / ratio);  // a square of at least 2 device pixels
   for (; dotsDrawn_ < dots.size(); ++dotsDrawn_) {
@@ -173,17 +261,46 @@ void TPhasePortraitView::PaintTrail(QPainter& painter, const TPhaseFrame& frame)
   painter.drawEllipse(frame.ToPoint(now.ThetaPlot, now.Omega), 4.5, 4.5);
 }
 
+void TPhasePortraitView::PaintNeighbourTrail(QPainter& painter, const TPhaseFrame& frame) const {
+  const TSampleRing& samples = track_->Samples();
+  if (samples.Size() < 2 || !std::isfinite(samples.Newest().NeighbourOmega)) return;
+  const double newest = samples.Newest().Time;
+  std::size_t first = samples.Size();
+  while (first > 0 && samples[first - 1].Time >= newest - trailSeconds_ &&
+         std::isfinite(samples[first - 1].NeighbourOmega))
+    --first;
+  const std::size_t count = samples.Size() - first;
+  const std::size_t stride = std::max<std::size_t>(1, count / std::max(1.0, frame.Area().width()));
+  painter.setPen(ThinPen(colors::kNeighbour));
+  QPolygonF line;
+  double previousTheta = 0;
+  const auto add = [&](const TMotionSample& sample) {
+    if (!line.isEmpty() &&
+        std::fabs(sample.NeighbourThetaPlot - previousTheta) > std::numbers::pi) {
+      painter.drawPolyline(line);
+      line.clear();
+    }
+    line << frame.ToPoint(sample.NeighbourThetaPlot, sample.NeighbourOmega);
+    previousTheta = sample.NeighbourThetaPlot;
+  };
+  for (std::size_t i = first; i + 1 < samples.Size(); i += stride) add(samples[i]);
+  add(samples.Newest());
+  painter.drawPolyline(line);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(colors::kNeighbour);
+  painter.drawEllipse(
+      frame.ToPoint(samples.Newest().NeighbourThetaPlot, samples.Newest().NeighbourOmega), 4, 4);
+}
+
 void TPhasePortraitView::paintEvent(QPaintEvent*) {
   const TPhaseFrame frame = Frame();
-  UpdateDotLayer(frame);
+  UpdateBase(frame);
   QPainter painter(this);
-  painter.fillRect(rect(), palette().color(QPalette::Window));
-  painter.fillRect(frame.Area(), colors::kPortraitGround);
-  PaintAxes(painter, frame);
-  painter.drawImage(QPointF(0, 0), dots_);
+  painter.drawImage(QPointF(0, 0), base_);
   if (track_ == nullptr) return;
   painter.setClipRect(frame.Area());
   painter.setRenderHint(QPainter::Antialiasing);
+  PaintNeighbourTrail(painter, frame);
   PaintTrail(painter, frame);
 }
 

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPointF>
 #include <QRectF>
+#include <QRegion>
 #include <QWidget>
 #include <functional>
 
@@ -56,15 +57,23 @@ class TPhasePortraitView final : public QWidget {
 
  private:
   void PaintAxes(QPainter& painter, const TPhaseFrame& frame) const;
+  /// Where the trails (of both pendulums) and the newest states lie: stretches of some tens of
+  /// samples, each in its box. A frame repaints these places, then and now, and the new points.
+  QRegion TrailRegion(const TPhaseFrame& frame) const;
+  QRegion NewDotsRegion(const TPhaseFrame& frame) const;
   void PaintTrail(QPainter& painter, const TPhaseFrame& frame) const;
-  /// Draws the section points not yet in the layer of points.
-  void UpdateDotLayer(const TPhaseFrame& frame);
+  /// The second pendulum's trail over the same time, one faint line, and where it is now.
+  void PaintNeighbourTrail(QPainter& painter, const TPhaseFrame& frame) const;
+  /// The still part of the picture, made again only when the view's size or scale changes:
+  /// the ground, the axes and the section points, each point drawn once.
+  void UpdateBase(const TPhaseFrame& frame);
 
   const TMotionTrack* track_ = nullptr;
   double verticalScale_ = 1;
   double trailSeconds_ = 30;
   TPicked picked_;
-  QImage dots_;  // the section points, drawn once each
+  QImage base_;         // the ground, the axes and the section points drawn so far
+  QRegion shownTrail_;  // the trail's places as last asked to be painted
   std::size_t dotsDrawn_ = 0;
 };
 

@@ -4,7 +4,7 @@
 #   scripts/dev.sh test    build, then run every test: the suite, the suite again under the
 #                          address and undefined-behaviour sanitizers, the threaded run under
 #                          the thread sanitizer, and each fuzz target for a bounded time
-#   scripts/dev.sh bench   build, then run the benchmarks
+#   scripts/dev.sh bench   build, then run the benchmarks (the motion window's on Xvfb)
 #   scripts/dev.sh package build, then make the Debian packages build/swaylab_<version>_amd64.deb,
 #                          build/swaylab-mpi_<version>_amd64.deb and
 #                          build/python3-swaylab_<version>_amd64.deb
@@ -30,8 +30,9 @@ package_packages=("${run_packages[@]}" "${mpi_packages[@]}" "${python_packages[@
 test_packages=("${package_packages[@]}" libgtest-dev libbenchmark-dev libboost-dev clang libclang-rt-14-dev llvm-14
                xvfb xdotool imagemagick openbox wmctrl desktop-file-utils appstream groff-base
                locales python3-pytest jupyter-nbconvert python3-ipykernel python3-matplotlib)
+# The motion window's cost is measured on a real X server with a window manager.
 bench_packages=("${run_packages[@]}" "${mpi_packages[@]}" "${python_packages[@]}" libbenchmark-dev
-                libboost-dev)
+                libboost-dev xvfb xdotool openbox wmctrl)
 
 install_missing_packages() {
   local missing=() package
@@ -148,6 +149,8 @@ case "$command" in
     "$build/bench/swaylab_bench_run"
     QT_QPA_PLATFORM=offscreen "$build/bench/swaylab_bench_window"
     QT_QPA_PLATFORM=offscreen "$build/bench/swaylab_bench_motion"
+    bash "$root/bench/motion_window_cpu.sh" "$build/app/swaylab"
+    CHAOS=1 bash "$root/bench/motion_window_cpu.sh" "$build/app/swaylab"
     "$build/bench/swaylab_bench_bifurcation"
     "$build/bench/swaylab_bench_sweep"
     "$build/bench/swaylab_bench_group"

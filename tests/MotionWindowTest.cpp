@@ -14,6 +14,7 @@
 #include "app/WindowSettings.h"
 #include "motion/PendulumView.h"
 #include "motion/PhasePortraitView.h"
+#include "motion/StripChartView.h"
 #include "ode/OdeGroup.h"
 #include "ode/OdeStepper.h"
 #include "runtime/FloatEnvironment.h"
@@ -415,6 +416,89 @@ TEST_F(Motion, ClosingTheMainWindowEndsTheProgramWithTheMotionWindowOpen) {
   });
   EXPECT_EQ(QApplication::exec(), 7);
   EXPECT_TRUE(form_->isVisible());
+}
+
+TEST_F(Motion, KeyDRunsASecondPendulumBesideTheFirstAndItsDistanceStrip) {
+  EXPECT_FALSE(motion_->HasSecondPendulum());
+  EXPECT_FALSE(motion_->DistanceStrip()->isVisible());
+  EXPECT_EQ(motion_->Track()->Neighbour(), nullptr);
+  Frames(30);
+  Key(Qt::Key_D);
+  // It starts again, with the second pendulum 1e-6 further in the angle.
+  ASSERT_TRUE(motion_->HasSecondPendulum());
+  EXPECT_TRUE(motion_->DistanceStrip()->isVisible());
+  ASSERT_NE(motion_->Track()->Neighbour(), nullptr);
+  EXPECT_EQ(StepsDone(), 0);
+  EXPECT_NEAR(motion_->Track()->Neighbour()->State().Theta - motion_->Track()->State().Theta, 1e-6,
+              1e-15);
+  // The line beside the distance rises at the equation's λ₁ of the default (chaotic) fields.
+  EXPECT_GT(motion_->GuideLambda1(), 0.05);
+  EXPECT_TRUE(motion_->StatusText().contains("Second pendulum from θ0 + 1e-6"))
+      << motion_->StatusText().toStdString();
+  Frames(120);
+  const TSampleRing& samples = motion_->Track()->Samples();
+  EXPECT_NEAR(samples[0].Log10Distance, -6, 1e-9);
+  EXPECT_TRUE(std::isfinite(samples.Newest().Log10Distance));
+  EXPECT_LT(samples.Newest().Log10Distance, -3);  // two seconds in, still close
+  EXPECT_EQ(motion_->Pendulum()->Pose().NeighbourTheta,
+            motion_->Track()->Neighbour()->State().Theta);
+  // The strip's axis runs from 10^-7 to 10^1 at least.
+  const std::vector<double> ticks = motion_->DistanceStrip()->AxisTicks(0);
+  ASSERT_GE(ticks.size(), 2u);
+  EXPECT_LE(ticks.front() - (ticks[1] - ticks[0]), -7);
+  EXPECT_GE(ticks.back() + (ticks[1] - ticks[0]), 1);
+  // The first pendulum is the run's own, with or without the second.
+  TSteppedRun alone(motion_->Track()->Run().Parameters(), motion_->SectionKind(),
+                    motion_->Engine());
+  while (alone.StepsDone() < StepsDone()) alone.Advance(StepsDone() - alone.StepsDone());
+  EXPECT_EQ(alone.State().Theta, motion_->Track()->State().Theta);
+  // D again: the motion goes on without it, and the strip goes.
+  const std::int64_t before = StepsDone();
+  Key(Qt::Key_D);
+  EXPECT_FALSE(motion_->HasSecondPendulum());
+  EXPECT_FALSE(motion_->DistanceStrip()->isVisible());
+  EXPECT_EQ(motion_->Track()->Neighbour(), nullptr);
+  EXPECT_EQ(StepsDone(), before);
+  Frames(6);
+  EXPECT_GT(StepsDone(), before);
+  EXPECT_TRUE(std::isnan(motion_->Pendulum()->Pose().NeighbourTheta));
+}
+
+TEST_F(Motion, TheSecondPendulumFollowsTheEquationToo) {
+  motion_->SetEngine({TEngine::Ode, kDefaultStepsPerPeriod});
+  Key(Qt::Key_D);
+  Frames(60);
+  ASSERT_NE(motion_->Track()->Neighbour(), nullptr);
+  const TSampleRing& samples = motion_->Track()->Samples();
+  EXPECT_NEAR(samples[0].Log10Distance, -6, 1e-9);
+  EXPECT_LT(samples.Newest().Log10Distance, -3);
+}
+
+TEST_F(Motion, TheStripsAxesHaveTicksFromTheFirstFrameAndShareTheirTimeAxis) {
+  // From rest the angle and the angular velocity are 0 at first: each axis still has ticks
+  // around it, not one "0".
+  motion_->RestartFrom(0, 0);
+  for (std::size_t series : {0u, 1u}) {
+    const std::vector<double> ticks = motion_->SeriesStrip()->AxisTicks(series);
+    EXPECT_GE(ticks.size(), 3u) << "series " << series;
+    if (!ticks.empty()) {
+      EXPECT_LE(ticks.front(), -0.5);
+      EXPECT_GE(ticks.back(), 0.5);
+    }
+  }
+  EXPECT_GE(motion_->EnergyStrip()->AxisTicks(0).size(), 2u);
+  Key(Qt::Key_D);
+  Frames(90);
+  QApplication::processEvents();
+  // The strips stacked in one column: the same plot's left and right edges, the same times.
+  const QWidget* reference = motion_->SeriesStrip();
+  for (const TStripChartView* strip : {motion_->EnergyStrip(), motion_->DistanceStrip()}) {
+    EXPECT_EQ(
+        strip->mapTo(motion_, strip->PlotArea().topLeft().toPoint()).x(),
+        reference->mapTo(motion_, motion_->SeriesStrip()->PlotArea().topLeft().toPoint()).x());
+    EXPECT_EQ(strip->PlotArea().width(), motion_->SeriesStrip()->PlotArea().width());
+    EXPECT_EQ(strip->TimeRange(), motion_->SeriesStrip()->TimeRange());
+  }
 }
 
 }  // namespace

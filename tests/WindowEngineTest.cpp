@@ -8,6 +8,7 @@
 #include "RecordingObserver.h"
 #include "WindowFixture.h"
 #include "app/FormRun.h"
+#include "app/Presets.h"
 #include "app/WindowSettings.h"
 #include "ode/OdeGroup.h"
 #include "sim/RunPendulum.h"
@@ -152,6 +153,38 @@ TEST_F(Engine, AFaultOfTheEquationShowsTheErrorBoxAndTheEquationsStep) {
       << form_->FootText(TFootLine::Run).toStdString();
   form_->ContinueRun();
   EXPECT_TRUE(form_->FootText(TFootLine::Run).startsWith("Continue goes on with the map's steps"));
+}
+
+TEST_F(Engine, AnAttractorPresetSwitchesToTheEquationAndDrawsThousandsOfPoints) {
+  const struct {
+    std::size_t Index;
+    const char* Amplitude;
+  } cases[] = {{0, "1.15"}, {1, "1.5"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Amplitude);
+    Item(TEngine::Map)->trigger();
+    QAction* preset = MenuItem(QString::fromUtf8(kAttractorPresets[c.Index].Name.data()));
+    ASSERT_NE(preset, nullptr);
+    EXPECT_EQ(WatchingErrorBoxes([&] { preset->trigger(); }).Count, 0);
+    EXPECT_TRUE(Item(TEngine::Ode)->isChecked());
+    EXPECT_EQ(Edit(F::ForceAmplitude)->text(), c.Amplitude);
+    EXPECT_EQ(Edit(F::TotalSteps)->text(), "480000000");
+    EXPECT_EQ(Edit(F::SkippedSteps)->text(), "10000000");
+    EXPECT_EQ(Edit(F::PixelSize)->text(), "1");
+    // One row per drive period after the first 1000 s: about 4,990 points of the attractor,
+    // the equation's own rows.
+    EXPECT_GT(form_->SectionRows().Size(), 4900u);
+    const std::vector<TSectionStep> equation = HeadlessRows(TEngine::Ode);
+    ASSERT_EQ(form_->SectionRows().Size(), equation.size());
+    EXPECT_TRUE(SameRows(form_->SectionRows(), equation));
+    EXPECT_TRUE(form_->FootText(TFootLine::Measures).contains("chaotic"))
+        << form_->FootText(TFootLine::Measures).toStdString();
+  }
+  // The map's presets stay as they were: the map, 30,000,000 steps.
+  Item(TEngine::Map)->trigger();
+  const auto texts = PresetTexts(kPresets[6]);
+  EXPECT_EQ(texts[static_cast<std::size_t>(F::TotalSteps)], "30000000");
+  EXPECT_EQ(texts[static_cast<std::size_t>(F::SkippedSteps)], "15000000");
 }
 
 }  // namespace

@@ -363,7 +363,9 @@ TEST_F(RunOn, PresetsAreLabelledWithTheDecimalSeparatorAndSetTheirPixelDimension
   for (QAction* action : presets->actions()) labels << action->text();
   EXPECT_EQ(labels, (QStringList{"Period 1 (amplitude 0,9)", "Period 2 (1,07)", "Chaos (1,15)",
                                  "Rotation, period 1 (1,35)", "Rotation, period 2 (1,45)",
-                                 "Period 4 (1,47)", "Chaos (1,5)"}));
+                                 "Period 4 (1,47)", "Chaos (1,5)", "",
+                                 "Chaos (1,15): its attractor by the equation",
+                                 "Chaos (1,5): its attractor by the equation"}));
   // Periodic regimes get squares of 6 pixels, the chaotic ones single pixels.
   const char* pixels[] = {"3", "3", "1", "3", "3", "3", "1"};
   for (std::size_t i = 0; i < kPresets.size(); ++i) {

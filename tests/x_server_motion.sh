@@ -2,7 +2,8 @@
 # The motion window in a real X server with a window manager (Xvfb and openbox), as a user
 # drives it: Ctrl+M opens it moving; Space pauses and resumes; "+" and "-" change the speed; a
 # click in the phase portrait restarts from there; it keeps answering while the main window
-# runs; its close button closes it alone; the main window's close button ends the program with
+# runs; D shows the second pendulum's distance strip and D again hides it; its close button
+# closes it alone; the main window's close button ends the program with
 # status 0. Then the window at scale 1.5. With SWAYLAB_SCREENSHOTS set to a folder, the
 # screenshots are kept there.
 set -euo pipefail
@@ -114,6 +115,26 @@ keep_screenshot motion-beside-a-run
 xdotool windowactivate --sync "$window"
 xdotool key Escape
 sleep 0.5
+
+# D runs a second pendulum: the strip of the two pendulums' distance appears, its curve in its
+# own colour; D again takes it away.
+# The pixels near the distance's colour in the lowest strip (the bottom right, above the status
+# bar), where the energy strip is without the second pendulum.
+distance_pixels() {
+  import -window "$motion" "$work/motion.png"
+  convert "$work/motion.png" -gravity SouthEast -crop 700x160+0+24 +repage -fuzz 20% \
+    -fill black +opaque 'rgb(200,0,120)' -fill white -opaque 'rgb(200,0,120)' -colorspace gray \
+    -format '%[fx:int(mean*w*h+0.5)]\n' info:
+}
+distance_strip_shown() { [ "$(distance_pixels)" -gt 40 ]; }
+distance_strip_gone() { [ "$(distance_pixels)" -eq 0 ]; }
+distance_strip_gone || fail "the distance's colour shows before the second pendulum"
+xdotool windowactivate --sync "$motion"
+xdotool key d
+x_server_eventually 30 distance_strip_shown || fail "D did not show the second pendulum's strip"
+keep_screenshot motion-second-pendulum
+xdotool key d
+x_server_eventually 30 distance_strip_gone || fail "D again did not take the strip away"
 
 # The motion window's close button closes it alone, during motion; Ctrl+M opens it again.
 wmctrl -i -c "$motion"
