@@ -16,9 +16,9 @@ run_caption_height() {
   x_server_launch QT_SCALE_FACTOR="$scale"
   sleep 1
   import -window root "$work/screen-$scale.png"
+  window_height=$(xdotool getwindowgeometry "$window" | awk '/Geometry:/ { split($2, s, "x"); print s[2] }')
   x_server_kill_program
   local left=$((780 * scale)) top=$((636 * scale + design_top)) width=$((57 * scale)) height=$((17 * scale))
-  window_height=$(xdotool getwindowgeometry "$window" | awk '/Geometry:/ { split($2, s, "x"); print s[2] }')
   caption_height=$(convert "$work/screen-$scale.png" -crop "${width}x${height}+${left}+${top}" \
     +repage -colorspace gray -threshold 50% -negate -trim -format '%h' info:)
 }
