@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -16,14 +17,18 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTimer>
+#include <QToolTip>
 #include <algorithm>
 #include <map>
 #include <optional>
 
 #include "DesignToQt.h"
+#include "FieldTips.h"
 #include "FootTexts.h"
 #include "FormRun.h"
 #include "FormRunView.h"
+#include "HelpText.h"
+#include "HelpWindow.h"
 #include "MainFrame.h"
 #include "PictureCaption.h"
 #include "PlotSurface.h"
@@ -79,6 +84,7 @@ void TForm1::CreateControls() {
     edit->setText(QString::fromStdString(DefaultFieldText(row.Field)));
     // Enter (and the keypad's Enter) in a parameter field runs, as "Run" does.
     connect(edit, &QLineEdit::returnPressed, this, &TForm1::Button3Click);
+    edit->setToolTip(ToQString(FieldTip(row.Field)));
     edits_[static_cast<std::size_t>(row.Field)] = edit;
   }
   const std::map<std::string_view, int> readoutIndex = {
@@ -94,6 +100,7 @@ void TForm1::CreateControls() {
         new QRegularExpressionValidator(QRegularExpression("[0-9+\\- ]{0,5}"), readout));
     readout->setText(QString(static_cast<int>(kReadoutLength), ' '));
     readouts_[readoutIndex.at(row.Name)] = readout;
+    readout->setToolTip(ToQString(ReadoutTip(readoutIndex.at(row.Name))));
   }
   for (const auto& design : kButtons) {
     auto* button = new QPushButton(ToQString(design.Caption), this);
@@ -119,59 +126,73 @@ void TForm1::CreateControls() {
   progressBar_->setTextVisible(false);
 
   foot_ = std::make_unique<TFootLines>(*this);
+  foot_->SetMeasuresClick([this] { ShowHelp(QString(kHelpMeasures)); });
   connect(ParameterEdit(TParameterField::SectionPosition), &QLineEdit::textChanged, this,
           &TForm1::ShowSectionNote);
 }
 
 void TForm1::CreateActions() {
   plotMenu_ = new QMenu(this);
-  const auto addKeyedAction = [this](const QString& text, const QKeySequence& keys,
-                                     void (TForm1::*slot)()) {
-    QAction* action = plotMenu_->addAction(text, this, slot);
+  const auto keyedAction = [this](const QString& text, const QKeySequence& keys,
+                                  void (TForm1::*slot)()) {
+    auto* action = new QAction(text, this);
+    connect(action, &QAction::triggered, this, slot);
     action->setShortcut(keys);
     action->setShortcutContext(Qt::WindowShortcut);
-    QWidget::addAction(action);  // the keys work anywhere in the window, not only in the menu
+    QWidget::addAction(action);  // the keys work anywhere in the window, not only in a menu
     return action;
   };
-  addKeyedAction(QStringLiteral("Save picture…"), QKeySequence(Qt::CTRL | Qt::Key_S),
-                 &TForm1::SavePicture);
-  addKeyedAction(QStringLiteral("Save section as CSV…"),
-                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &TForm1::SaveSectionCsv);
-  addKeyedAction(QStringLiteral("Copy picture"), QKeySequence(Qt::CTRL | Qt::Key_C),
-                 &TForm1::CopyPicture);
-  addKeyedAction(QStringLiteral("Motion…"), QKeySequence(Qt::CTRL | Qt::Key_M),
-                 &TForm1::ShowMotion);
-  addKeyedAction(QStringLiteral("Bifurcation diagram…"), QKeySequence(Qt::CTRL | Qt::Key_B),
-                 &TForm1::ShowBifurcation);
-  addKeyedAction(QStringLiteral("Basins of attraction…"),
-                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A), &TForm1::ShowBasins);
-  QMenu* presets = plotMenu_->addMenu(QStringLiteral("&Presets"));
+  const auto addKeyedAction = [&](const QString& text, const QKeySequence& keys,
+                                  void (TForm1::*slot)()) {
+    QAction* action = keyedAction(text, keys, slot);
+    plotMenu_->addAction(action);
+    return action;
+  };
+  TFormActions& a = actions_;
+  a.SavePicture = addKeyedAction(QStringLiteral("Save picture…"),
+                                 QKeySequence(Qt::CTRL | Qt::Key_S), &TForm1::SavePicture);
+  a.SaveSectionCsv =
+      addKeyedAction(QStringLiteral("Save section as CSV…"),
+                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &TForm1::SaveSectionCsv);
+  a.CopyPicture = addKeyedAction(QStringLiteral("Copy picture"), QKeySequence(Qt::CTRL | Qt::Key_C),
+                                 &TForm1::CopyPicture);
+  a.Motion = addKeyedAction(QStringLiteral("Motion…"), QKeySequence(Qt::CTRL | Qt::Key_M),
+                            &TForm1::ShowMotion);
+  a.Bifurcation = addKeyedAction(QStringLiteral("Bifurcation diagram…"),
+                                 QKeySequence(Qt::CTRL | Qt::Key_B), &TForm1::ShowBifurcation);
+  a.Basins = addKeyedAction(QStringLiteral("Basins of attraction…"),
+                            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A), &TForm1::ShowBasins);
+  a.Presets = plotMenu_->addMenu(QStringLiteral("&Presets"));
   for (std::size_t i = 0; i < kPresets.size(); ++i)
-    presets->addAction(ToQString(PresetLabel(kPresets[i])), this, [this, i] { ApplyPreset(i); });
-  presets->addSeparator();
+    a.Presets->addAction(ToQString(PresetLabel(kPresets[i])), this, [this, i] { ApplyPreset(i); });
+  a.Presets->addSeparator();
   for (std::size_t i = 0; i < kAttractorPresets.size(); ++i)
-    presets->addAction(ToQString(PresetLabel(kAttractorPresets[i])), this,
-                       [this, i] { ApplyAttractorPreset(i); });
+    a.Presets->addAction(ToQString(PresetLabel(kAttractorPresets[i])), this,
+                         [this, i] { ApplyAttractorPreset(i); });
   plotMenu_->addSeparator();
-  addKeyedAction(QStringLiteral("&Continue"), QKeySequence(Qt::CTRL | Qt::Key_R),
-                 &TForm1::ContinueRun);
+  a.Continue = addKeyedAction(QStringLiteral("&Continue"), QKeySequence(Qt::CTRL | Qt::Key_R),
+                              &TForm1::ContinueRun);
   plotMenu_->addSeparator();
-  exactPhase_ = plotMenu_->addAction(QStringLiteral("&Section at the exact phase"));
-  exactPhase_->setCheckable(true);
-  exactPhase_->setChecked(TWindowSettings::SectionAtExactPhase());
-  connect(exactPhase_, &QAction::toggled, this, [this](bool on) {
+  a.ExactPhase = plotMenu_->addAction(QStringLiteral("&Section at the exact phase"));
+  a.ExactPhase->setCheckable(true);
+  a.ExactPhase->setChecked(TWindowSettings::SectionAtExactPhase());
+  connect(a.ExactPhase, &QAction::toggled, this, [this](bool on) {
     TWindowSettings::SetSectionAtExactPhase(on);
     ShowSectionNote();
     // The motion window takes it from its next start, as a run here does.
     if (motion_ != nullptr) motion_->SetSectionKind(SectionKind());
   });
   CreateEngineMenu();
-  caption_ = plotMenu_->addAction(QStringLiteral("C&aption on saved pictures"));
-  caption_->setCheckable(true);  // off: the picture is the window's plot as it is
+  a.Caption = plotMenu_->addAction(QStringLiteral("C&aption on saved pictures"));
+  a.Caption->setCheckable(true);  // off: the picture is the window's plot as it is
+  a.Help = keyedAction(QStringLiteral("Swaylab &help"), QKeySequence(Qt::Key_F1),
+                       &TForm1::ShowHelpContents);
+  a.Exit = keyedAction(QStringLiteral("E&xit"), QKeySequence(), &TForm1::Button4Click);
 }
 
 void TForm1::CreateEngineMenu() {
   QMenu* engines = plotMenu_->addMenu(QStringLiteral("&Engine"));
+  actions_.Engine = engines;
   engines->setToolTipsVisible(true);
   engines->menuAction()->setStatusTip(
       QStringLiteral("What computes the runs here and in the bifurcation and motion windows"));
@@ -221,7 +242,27 @@ void TForm1::ApplyWidgetFonts() {
   foot_->ApplyFont(ratio);
 }
 
+QWidget* TForm1::FootArea() const { return foot_->Area(); }
+
+QString TForm1::CaptionToolTipAt(const QPoint& point) const {
+  for (const auto& label : kDesignLabels)
+    if (ToQRect(label.Box).contains(point)) return ToQString(CaptionTip(label.Name));
+  return {};
+}
+
 bool TForm1::event(QEvent* event) {
+  // The captions are painted by the window itself: their tooltips come from the design.
+  if (event->type() == QEvent::ToolTip) {
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QString tip = CaptionToolTipAt(help->pos());
+    if (tip.isEmpty()) {
+      QToolTip::hideText();
+      event->ignore();
+    } else {
+      QToolTip::showText(help->globalPos(), tip, this);
+    }
+    return true;
+  }
   // A move to a screen of another scale changes which faces the controls can use.
   if (event->type() == QEvent::ScreenChangeInternal || event->type() == QEvent::Show)
     ApplyWidgetFonts();
@@ -258,7 +299,12 @@ void TForm1::paintEvent(QPaintEvent* event) {
   painter.drawImage(event->rect(), surface_->Shown(), event->rect());
 }
 
-void TForm1::resizeEvent(QResizeEvent*) { surface_->Cover(size()); }
+void TForm1::resizeEvent(QResizeEvent*) {
+  surface_->Cover(size());
+  // While the foot is the form's own, it spans the form's width at the design's y.
+  if (FootArea()->parentWidget() == this)
+    FootArea()->setGeometry(0, kFootTop, width(), kFootHeight);
+}
 
 void TForm1::Button3Click() {
   if (running_) return;
@@ -287,7 +333,7 @@ TFieldTexts TForm1::FieldTexts() const {
 }
 
 TSectionKind TForm1::SectionKind() const {
-  return exactPhase_->isChecked() ? TSectionKind::Phase : TSectionKind::Cosine;
+  return actions_.ExactPhase->isChecked() ? TSectionKind::Phase : TSectionKind::Cosine;
 }
 
 void TForm1::MakeSteps(bool continued) {
@@ -451,6 +497,11 @@ void TForm1::ShowBifurcation() {
   bifurcation_->Open();
 }
 
+void TForm1::ShowHelp(const QString& anchor) {
+  if (help_ == nullptr) help_ = std::make_unique<THelpWindow>();
+  help_->Open(anchor);
+}
+
 void TForm1::ShowBasins() {
   // A window of its own, not a child, as the bifurcation window.
   if (basins_ == nullptr) basins_ = std::make_unique<TBasinsWindow>(Link());
@@ -479,7 +530,7 @@ void TForm1::RunPresetTexts(const std::array<std::string, kParameterFieldCount>&
 }
 
 QImage TForm1::PlotPicture() const {
-  if (!caption_->isChecked()) return surface_->Picture();
+  if (!actions_.Caption->isChecked()) return surface_->Picture();
   // The run drawn last; before any, the run that the fields describe.
   std::string caption;
   if (run_ != nullptr) {

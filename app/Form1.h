@@ -24,12 +24,31 @@ class QPushButton;
 
 namespace swaylab {
 
+/// The main window's actions: the plot's context menu and the program's menu bar hold the same
+/// objects, so that keys and checks stay in step.
+struct TFormActions {
+  QAction* SavePicture = nullptr;
+  QAction* SaveSectionCsv = nullptr;
+  QAction* CopyPicture = nullptr;
+  QAction* Motion = nullptr;
+  QAction* Bifurcation = nullptr;
+  QAction* Basins = nullptr;
+  QMenu* Presets = nullptr;
+  QAction* Continue = nullptr;
+  QAction* ExactPhase = nullptr;
+  QMenu* Engine = nullptr;
+  QAction* Caption = nullptr;
+  QAction* Help = nullptr;  // F1, in the menu bar only
+  QAction* Exit = nullptr;  // as the "Exit" button, in the menu bar only
+};
+
 class TFormRun;
 struct TMainWindowLink;
 class TBasinsWindow;
 class TBifurcationWindow;
 class TMotionWindow;
 class TCanvas;
+class THelpWindow;
 class TPlotSurface;
 struct TDroppedInput;
 struct TRunDisplay;
@@ -72,6 +91,11 @@ class TForm1 final : public QWidget {
   void ShowBasins();
   /// The basins window once it has been opened (nullptr before).
   TBasinsWindow* BasinsWindow() const { return basins_.get(); }
+  /// Help (F1): opens the help window at the section under `anchor` (HelpText.h), or brings
+  /// it to the front.
+  void ShowHelp(const QString& anchor = {});
+  /// The help window once it has been opened (nullptr before).
+  THelpWindow* HelpWindow() const { return help_.get(); }
   /// A preset: clears the plot, fills the ten fields with its texts and runs them.
   void ApplyPreset(std::size_t index);
   /// An attractor preset: the equation's engine, then the preset's fields, run.
@@ -81,8 +105,15 @@ class TForm1 final : public QWidget {
   /// The context menu of the plot: the three actions above, Motion…, the bifurcation and basins
   /// windows, the presets, Continue and the two checkable items below.
   QMenu* PlotMenu() const { return plotMenu_; }
+  /// Every action of the window, for its menu bar.
+  const TFormActions& Actions() const { return actions_; }
+  /// The hint line and the three foot lines: in the form at y 724 until the program's frame
+  /// takes them out of the scrolled design.
+  QWidget* FootArea() const;
+  /// The tooltip of the design's label under `point` (its meaning and unit), empty where none.
+  QString CaptionToolTipAt(const QPoint& point) const;
   /// "Section at the exact phase": runs take TSectionKind::Phase; remembered between starts.
-  QAction* ExactPhaseAction() const { return exactPhase_; }
+  QAction* ExactPhaseAction() const { return actions_.ExactPhase; }
   /// "Engine", a submenu beside it: the map (the program's classic numbers) or the pendulum's
   /// equation computes the runs here, in the bifurcation window and in the motion window;
   /// remembered between starts.
@@ -92,7 +123,7 @@ class TForm1 final : public QWidget {
   /// The engine that runs take now.
   TEngineSettings EngineSettings() const;
   /// "Caption on saved pictures": the picture gets a caption of the run's fixed parameters.
-  QAction* CaptionAction() const { return caption_; }
+  QAction* CaptionAction() const { return actions_.Caption; }
   /// The picture that Save picture writes: the plot's ground, frame and title with what runs
   /// drew on them, 782 x 660, and the caption under it when asked for.
   QImage PlotPicture() const;
@@ -134,6 +165,7 @@ class TForm1 final : public QWidget {
   /// What the bifurcation and basins windows reach of this window: its fields and a run.
   TMainWindowLink Link();
   void CreateActions();
+  void ShowHelpContents() { ShowHelp(); }
   /// The controls' fonts for the scale of the window's screen.
   void ApplyWidgetFonts();
   /// Input dropped during a run: Esc stops the run; Exit and the close button stop it and
@@ -169,15 +201,15 @@ class TForm1 final : public QWidget {
   std::unique_ptr<TFormRun> run_;
   std::unique_ptr<TFootLines> foot_;
   QMenu* plotMenu_ = nullptr;
-  QAction* exactPhase_ = nullptr;
+  TFormActions actions_;
   std::array<QAction*, 2> engineActions_{};  // the map's, the equation's
-  QAction* caption_ = nullptr;
-  QString csvFilter_;  // the CSV dialog's filter chosen last
+  QString csvFilter_;                        // the CSV dialog's filter chosen last
   std::unique_ptr<TSaveAction> save_;
   std::unique_ptr<TParameterSource> fields_;  // the fields' texts, for the motion window
   std::unique_ptr<TMotionWindow> motion_;
   std::unique_ptr<TBifurcationWindow> bifurcation_;  // goes before the fields: its threads end
   std::unique_ptr<TBasinsWindow> basins_;            // goes first: its threads end with it
+  std::unique_ptr<THelpWindow> help_;
 };
 
 }  // namespace swaylab

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 
+#include "FieldTips.h"
 #include "Form1.h"
 #include "FormRun.h"
 #include "PlotSurface.h"
@@ -78,12 +79,12 @@ void TFormRunView::ShowPending() {
   if (readoutsPending_) {
     for (int i = 0; i < 3; ++i) {
       display_.Readouts[i]->setText(QString::fromStdString(ReadoutText(readoutValues_[i])));
-      // Five characters hide most of a value: the tooltip holds all of it.
-      display_.Readouts[i]->setToolTip(QString::fromStdString(FloatToStr(readoutValues_[i])));
+      // Five characters hide most of a value: the tooltip holds all of it, and its meaning.
+      std::string tip = FloatToStr(readoutValues_[i]);
+      if (i == 2) tip += "\nin the plot, reduced to one turn: " + FloatToStr(readoutValues_[3]);
+      display_.Readouts[i]->setToolTip(
+          QString::fromStdString(tip + "\n" + std::string(ReadoutTip(i))));
     }
-    display_.Readouts[2]->setToolTip(QString::fromStdString(
-        FloatToStr(readoutValues_[2]) +
-        "\nin the plot, reduced to one turn: " + FloatToStr(readoutValues_[3])));
     readoutsPending_ = false;
   }
   if (!dirty_.isEmpty()) display_.PlotWidget.update(dirty_);

@@ -1,11 +1,11 @@
 #include "PlotSurface.h"
 
 #include <QPainter>
-#include <QStringList>
 #include <algorithm>
 
 #include "DesignToQt.h"
 #include "MainFrame.h"
+#include "PaintLabel.h"
 #include "TeeCanvas.h"
 #include "platform/canvas/ProgramFonts.h"
 #include "plot/PlotFrame.h"
@@ -21,21 +21,6 @@ const TDesignLabel& PlotTitleLabel() {
   for (const auto& label : kDesignLabels)
     if (label.Name == "Label16") return label;
   return kDesignLabels.front();
-}
-
-void PaintLabel(QPainter& painter, const TDesignLabel& label) {
-  const QFont font = ToQFont(label.Font);
-  const QFontMetrics metrics(font);
-  painter.setFont(font);
-  painter.setPen(ToQColor(label.Font.Color));
-  const QStringList lines = ToQString(label.Caption).split('\n');
-  // A label shows its lines from its top; a fixed-size label cuts what lies below its box.
-  painter.save();
-  painter.setClipRect(QRect(label.Box.Left, label.Box.Top, 4096, label.Box.Height));
-  for (int i = 0; i < lines.size(); ++i)
-    painter.drawText(label.Box.Left, label.Box.Top + i * metrics.height() + metrics.ascent(),
-                     lines[i]);
-  painter.restore();
 }
 
 }  // namespace
@@ -82,15 +67,14 @@ void TPlotSurface::PaintShownGround(const QRect& area) {
   shownCanvas_->FillRect(Rect(area.left(), area.top(), area.right() + 1, area.bottom() + 1));
   PaintPlotFrame(*shownCanvas_);
   QPainter painter(&shown_);
-  for (const auto& label : kDesignLabels) PaintLabel(painter, label);
-  PaintLabel(painter, kHintLabel);
+  for (const auto& label : kDesignLabels) PaintLabel(painter, label, ToQFont(label.Font));
   shownCanvas_->SetFont(WindowFont());
 }
 
 void TPlotSurface::PaintPictureGround() {
   PaintPlotGround(*pictureCanvas_, Rect(0, 0, kPlotPictureWidth, kPlotPictureHeight));
   QPainter painter(&picture_);
-  PaintLabel(painter, PlotTitleLabel());
+  PaintLabel(painter, PlotTitleLabel(), ToQFont(PlotTitleLabel().Font));
   pictureCanvas_->SetFont(WindowFont());
 }
 

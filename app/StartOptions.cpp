@@ -2,32 +2,39 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <string_view>
+
+#include "KeyList.h"
 
 namespace swaylab {
 namespace {
 
-constexpr std::string_view kUsage =
-    "Usage: swaylab [--help] [--version]\n"
-    "Simulates a damped pendulum driven by a periodic force and draws its Poincare\n"
-    "section in a window: edit the ten parameters on the right and press Run.\n"
-    "\n"
-    "In the window:\n"
-    "  Run, or Enter in a field   run with the parameters of the fields\n"
-    "  Esc                        stop the run\n"
-    "  Clear                      wipe the drawing\n"
-    "  left click in the plot     take the state under the mouse as the start\n"
-    "  right click on the plot    presets of known regimes, saving and copying\n"
-    "  Ctrl+S                     save the picture as PNG\n"
-    "  Ctrl+Shift+S               save the section's rows as CSV\n"
-    "  Ctrl+C                     copy the picture\n"
-    "  Exit, or closing           end the program, even during a run\n"
-    "\n"
-    "The same simulation without a window:\n"
-    "  swaylab-section            write the section as CSV, and a picture\n"
-    "  swaylab-sweep              sweep one parameter: bifurcation diagrams\n"
-    "See their --help, and the manual pages swaylab(1), swaylab-section(1) and\n"
-    "swaylab-sweep(1).\n";
+std::string Usage() {
+  std::string usage =
+      "Usage: swaylab [--help] [--version]\n"
+      "Simulates a damped pendulum driven by a periodic force and draws its Poincare\n"
+      "section in a window: edit the ten parameters on the right and press Run.\n"
+      "\n"
+      "In the window (the menu bar holds every action; F1 opens the help):\n";
+  for (const TKeyHelp& key : kWindowKeys) {
+    constexpr std::size_t kColumn = 27;
+    usage += "  ";
+    usage += key.Keys;
+    usage += std::string(key.Keys.size() < kColumn ? kColumn - key.Keys.size() : 1, ' ');
+    usage += key.What;
+    usage += '\n';
+  }
+  usage +=
+      "\n"
+      "The same simulation without a window:\n"
+      "  swaylab-section            write the section as CSV, and a picture\n"
+      "  swaylab-sweep              sweep one parameter: bifurcation diagrams\n"
+      "  swaylab-basins             the basins of attraction\n"
+      "See their --help, and the manual pages swaylab(1), swaylab-section(1),\n"
+      "swaylab-sweep(1) and swaylab-basins(1).\n";
+  return usage;
+}
 
 /// 0 when the answer reached `out`, else 1 with the system's reason on `err`.
 int Finish(std::FILE* out, std::FILE* err) {
@@ -43,7 +50,8 @@ std::optional<int> AnswerStartOptions(int argc, const char* const* argv, std::FI
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument == "--help" || argument == "-h") {
-      std::fwrite(kUsage.data(), 1, kUsage.size(), out);
+      const std::string usage = Usage();
+      std::fwrite(usage.data(), 1, usage.size(), out);
       return Finish(out, err);
     }
     if (argument == "--version") {

@@ -23,6 +23,7 @@
 #include "BasinView.h"
 #include "platform/canvas/PngEncoding.h"
 #include "platform/window/ErrorBox.h"
+#include "platform/window/FitToScreen.h"
 #include "platform/window/OpenOrRaise.h"
 #include "platform/window/ToolBarFactory.h"
 #include "platform/window/ZoomText.h"
@@ -103,6 +104,7 @@ TBasinsWindow::TBasinsWindow(TMainWindowLink mainWindow, QWidget* parent)
   CreateStatusBar();
   save_ = std::make_unique<TSaveAction>(*this, TSaveModality::Window, statusBar());
   resize(1100, 760);
+  FitToScreen(*this);
   UpdateActions();
   UpdateTitle();
 }

@@ -25,6 +25,7 @@
 #include "diagram/DiagramPicture.h"
 #include "platform/canvas/PngEncoding.h"
 #include "platform/window/ErrorBox.h"
+#include "platform/window/FitToScreen.h"
 #include "platform/window/OpenOrRaise.h"
 #include "platform/window/SaveAction.h"
 #include "platform/window/ToolBarFactory.h"
@@ -103,6 +104,7 @@ TBifurcationWindow::TBifurcationWindow(TMainWindowLink mainWindow, QWidget* pare
   settings.Texts = DefaultFieldTexts();
   panel_->SetSettings(settings);
   resize(1180, 760);
+  FitToScreen(*this);
   UpdateActions();
   UpdateTitle();
 }

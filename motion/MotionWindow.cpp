@@ -20,6 +20,7 @@
 #include "StripChartView.h"
 #include "platform/canvas/ImageCanvas.h"
 #include "platform/window/ErrorBox.h"
+#include "platform/window/FitToScreen.h"
 #include "platform/window/OpenOrRaise.h"
 #include "platform/window/ToolBarFactory.h"
 #include "runtime/ErrorBoxText.h"
@@ -73,6 +74,7 @@ TMotionWindow::TMotionWindow(const TParameterSource& mainFields, QWidget* parent
   CreateStatusBar();
   save_ = std::make_unique<TSaveAction>(*this, TSaveModality::Window, statusBar());
   resize(1100, 720);
+  FitToScreen(*this);
   ShowFrame(0);
 }
 

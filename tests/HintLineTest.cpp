@@ -62,7 +62,7 @@ TEST_P(HintLine, ItsBoxHoldsTheWholeLineOfItsFont) {
 
 TEST_P(HintLine, ShowsEveryPixelOfItsText) {
   // The line as it is when nothing cuts it, on the window's ground.
-  const QImage& plot = form_->Plot();
+  const QImage plot = form_->grab().toImage();
   QImage whole(plot.size(), QImage::Format_RGB32);
   whole.fill(QColor(kWindowColor.R, kWindowColor.G, kWindowColor.B));
   const QFont font = ToQFont(kHintLabel.Font);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ToolRunner.h"
+#include "app/KeyList.h"
 
 namespace swaylab {
 namespace {
@@ -61,6 +62,11 @@ TEST(StartOptionsHelp, NamesTheKeysTheMouseAndTheTwoTools) {
   for (const char* part : {"Esc", "Enter", "left click", "right click", "Ctrl+S", "Ctrl+Shift+S",
                            "Ctrl+C", "swaylab-section", "swaylab-sweep", "swaylab(1)"})
     EXPECT_NE(help.find(part), std::string::npos) << part;
+  // Every key and mouse action of the window, as the help window lists them.
+  for (const TKeyHelp& key : kWindowKeys) {
+    EXPECT_NE(help.find(key.Keys), std::string::npos) << key.Keys;
+    EXPECT_NE(help.find(key.What), std::string::npos) << key.What;
+  }
   // Lines fit a terminal of 80 columns, and the manual page made from them.
   std::istringstream lines(help);
   for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 
 #include "WindowFixture.h"
+#include "app/FieldTips.h"
 #include "app/MainFrame.h"
 #include "platform/canvas/ImageCanvas.h"
 #include "runtime/NumberText.h"
@@ -59,18 +62,26 @@ TEST_F(Window, AFieldThatDoesNotConvertTakesTheFocusWithItsTextSelected) {
 }
 
 TEST_F(Window, ReadoutTooltipsHoldTheNewestFullValues) {
+  // Each tooltip holds the full value, then what the readout shows and its unit.
+  const auto tip = [&](int i) {
+    const std::string text = form_->Readout(i)->toolTip().toStdString();
+    std::string meaning = "\n";
+    meaning += ReadoutTip(i);
+    EXPECT_TRUE(text.ends_with(meaning)) << text;
+    return text.substr(0, text.size() - std::min(text.size(), meaning.size()));
+  };
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(form_->Readout(i)->toolTip().toStdString(), ReadoutTip(i));
   Edit(F::TotalSteps)->setText("94226");
   Click("Button3");
-  EXPECT_EQ(form_->Readout(0)->toolTip().toStdString(), "9.42269999999138");
-  EXPECT_EQ(form_->Readout(1)->toolTip().toStdString(), "-0.310950947754092");
-  EXPECT_EQ(form_->Readout(2)->toolTip().toStdString(),
-            "-5.53023683584154\nin the plot, reduced to one turn: 0.752948472158463");
+  EXPECT_EQ(tip(0), "9.42269999999138");
+  EXPECT_EQ(tip(1), "-0.310950947754092");
+  EXPECT_EQ(tip(2), "-5.53023683584154\nin the plot, reduced to one turn: 0.752948472158463");
   SetDecimalSeparator(',');
   Edit(F::DriveFrequency)->setText("0,6666666");
   Edit(F::QualityFactor)->setText("2,00");
   Edit(F::ForceAmplitude)->setText("1,15");
   EXPECT_EQ(Click("Button3").Count, 0);
-  EXPECT_EQ(form_->Readout(0)->toolTip().toStdString(), "9,42269999999138");
+  EXPECT_EQ(tip(0), "9,42269999999138");
 }
 
 struct TFaceCase {
@@ -107,22 +118,24 @@ TEST_F(Window, ControlsTakeTheFacesOfTheirScreensScale) {
 
 TEST(MainFrame, AScreenSmallerThanTheDesignScrollsInsteadOfCutting) {
   TMainFrame frame;
-  frame.resize(1280, 800);  // a 2560 x 1600 screen at scale 2: the design fits
+  frame.resize(1280, 800 + frame.MenuBar()->sizeHint().height());  // 2560 x 1600 at scale 2
   frame.show();
   QApplication::processEvents();
-  EXPECT_EQ(frame.verticalScrollBar()->maximum(), 0);
-  EXPECT_EQ(frame.Form().size(), frame.viewport()->size());
+  QScrollArea& scroll = *frame.Scroll();
+  EXPECT_EQ(scroll.verticalScrollBar()->maximum(), 0);
+  EXPECT_EQ(frame.Form().size(), scroll.viewport()->size());
   frame.resize(1280, 700);  // a 1920 x 1080 screen at scale 1.5, less its panel
   QApplication::processEvents();
-  EXPECT_GT(frame.verticalScrollBar()->maximum(), 0);
-  EXPECT_EQ(frame.Form().height(), kDesignExtentHeight);
-  frame.verticalScrollBar()->setValue(frame.verticalScrollBar()->maximum());
+  EXPECT_GT(scroll.verticalScrollBar()->maximum(), 0);
+  EXPECT_EQ(frame.Form().height(), kFootTop);
+  scroll.verticalScrollBar()->setValue(scroll.verticalScrollBar()->maximum());
   QApplication::processEvents();
-  // The foot's last line, the design's lowest, is now inside the visible part of the form.
-  const QRect visible(frame.Form().mapFrom(frame.viewport(), QPoint(0, 0)),
-                      frame.viewport()->size());
-  EXPECT_TRUE(visible.contains(QPoint(8, 737)));
-  EXPECT_TRUE(visible.contains(QPoint(8, kDesignExtentHeight - 1)));
+  // The design's lowest control row is now inside the visible part of the form, and the foot
+  // under it, outside the scrolled part, inside the window.
+  const QRect visible(frame.Form().mapFrom(scroll.viewport(), QPoint(0, 0)),
+                      scroll.viewport()->size());
+  EXPECT_TRUE(visible.contains(QPoint(8, kFootTop - 1)));
+  EXPECT_LE(frame.Foot()->geometry().bottom(), frame.height() - 1);
 }
 
 }  // namespace

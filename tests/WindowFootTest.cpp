@@ -35,7 +35,7 @@ TEST_F(Window, FootLinesLieUnderTheHintLineInItsFaceAndColour) {
     SCOPED_TRACE(name);
     auto* label = form_->findChild<QLabel*>(name);
     ASSERT_NE(label, nullptr);
-    const QRect box = label->geometry();
+    const QRect box(label->mapTo(form_.get(), QPoint(0, 0)), label->size());  // in the design
     EXPECT_EQ(box.height(), 16);
     EXPECT_GE(box.top(), below);  // under the hint line and the line before
     below = box.bottom() + 1;
@@ -46,7 +46,7 @@ TEST_F(Window, FootLinesLieUnderTheHintLineInItsFaceAndColour) {
     const QFontMetrics metrics(label->font());
     EXPECT_LE(metrics.ascent() + metrics.descent(), box.height());
     EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(192, 192, 192));
-    EXPECT_FALSE(label->autoFillBackground());  // the window's image shows through
+    EXPECT_FALSE(label->autoFillBackground());  // the foot's ground shows through
   }
   // Nothing of the fixed design reaches into the foot.
   for (QWidget* child : form_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {

@@ -123,13 +123,29 @@ x_server_wait_window_gone() {  # pattern
   fail "the window '$1' stayed open"
 }
 
+# Sets $design_top to the row of the main window where its design starts, under its menu bar:
+# the first row of the window's maroon ground at its left edge, once the window shows it.
+x_server_find_design_top() {
+  local _ row
+  for _ in $(seq 1 600); do
+    import -window "$window" "$work/design-top.png" 2>/dev/null || true
+    row=$(convert "$work/design-top.png" -crop 1x400+2+0 +repage txt:- 2>/dev/null |
+      awk -F'[,:]' '/#800000/ { print $2; exit }' || true)
+    [ -n "$row" ] && [ "$row" -gt 0 ] && { design_top=$row; return 0; }
+    sleep 0.1
+  done
+  x_server_abort "the main window showed no design under its menu bar within a minute"
+}
+
 # Starts the program with the given environment, once the windows of any earlier instance are
-# gone, and finds its main window: $program_pid and $window.
+# gone, and finds its main window: $program_pid and $window, and $design_top, the height of the
+# menu bar above the design in the window's pixels (a design pixel y is at y + $design_top).
 x_server_launch() {  # [NAME=value...]
   x_server_wait_window_gone '^Swaylab '
   env "$@" "$program" >"$work/program.log" 2>&1 &
   program_pid=$!
   window=$(x_server_window '^Swaylab ')
+  x_server_find_design_top
 }
 
 # Ends the program (SIGTERM) and waits until it and its windows are gone.

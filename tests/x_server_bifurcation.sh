@@ -28,7 +28,7 @@ start_program() {  # [NAME=value...]
 main_field() {  # x y text
   window=$(x_server_window '^Swaylab ')
   xdotool windowactivate --sync "$window"
-  xdotool mousemove --window "$window" "$1" "$2" click 1
+  xdotool mousemove --window "$window" "$1" $(($2 + design_top)) click 1
   xdotool key ctrl+a type --delay 10 "$3"
 }
 open_diagram() {
@@ -68,7 +68,8 @@ grab() {
 grab_main() {
   window=$(x_server_window '^Swaylab ')
   import -window "$window" "$work/main.png"
-  convert "$work/main.png" -crop "$1" +repage "$2"
+  # In design pixels: from under the menu bar.
+  convert "$work/main.png" -crop +0+"$design_top" +repage -crop "$1" +repage "$2"
 }
 differ() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" != "0" ]; }
 # True when a part of the main window (WxH+X+Y) now differs from an earlier grab of it.
@@ -91,7 +92,7 @@ xdotool key F5
 wait_title ' \([0-9]+ %\)$' 10 || fail "F5 did not start a computation: '$(title)'"
 grab_main 70x18+778+24 "$work/theta-before.png"
 xdotool windowactivate --sync "$window"
-xdotool mousemove --window "$window" $((391 + 238)) 333 click 1  # theta 2, omega 0
+xdotool mousemove --window "$window" $((391 + 238)) $((333 + design_top)) click 1  # theta 2, omega 0
 x_server_eventually 5 main_differs_from 70x18+778+24 "$work/theta-before.png" ||
   fail "the main window did not answer a click during the computation"
 title | grep -Eq ' \([0-9]+ %\)$' || fail "the computation ended before the click: '$(title)'"
@@ -182,7 +183,7 @@ before=$(cpu_ticks); sleep 1; after=$(cpu_ticks)
 main_field 812 226 200000
 open_diagram  # takes the fields again
 main_field 812 226 2000000000
-xdotool mousemove --window "$window" 808 644 click 1  # Run
+xdotool mousemove --window "$window" 808 $((644 + design_top)) click 1  # Run
 sleep 1
 xdotool windowactivate --sync "$diagram"
 xdotool key F5

@@ -24,7 +24,7 @@ shows_more_than() { [ "$(shown)" -gt "$1" ]; }
 
 # The plot's menu by the right button, then its submenu "Engine" (E) and its item "ODE" (O).
 before=$(shown)
-xdotool mousemove --window "$window" 200 500 click 3
+xdotool mousemove --window "$window" 200 $((500 + design_top)) click 3
 x_server_eventually 30 shows_more_than "$before" || x_server_abort "the right-click opened no menu"
 xdotool key e
 x_server_eventually 30 shows_more_than $((before + 1)) || x_server_abort "no submenu Engine"
@@ -34,7 +34,7 @@ x_server_eventually 30 grep -q '^engine=ode$' "$settings" 2>/dev/null ||
 
 # Run: the default 20,000,000 steps, 2000 s of the equation. Save section as CSV opens its
 # dialog once the run has ended (keys during a run go to Esc alone).
-xdotool mousemove --window "$window" 808 644 click 1
+xdotool mousemove --window "$window" 808 $((644 + design_top)) click 1
 csv_dialog_id() {
   xdotool search --all --onlyvisible --pid "$program_pid" --name '^Save section as CSV$' \
     2>/dev/null | head -n 1 || true

@@ -24,6 +24,16 @@ keep_screenshot() {  # name [geometry]
 scale=1
 # A design pixel in window pixels.
 px() { awk -v a="$1" -v k="$scale" 'BEGIN { printf "%d", a * k }'; }
+# A design row in window rows: under the menu bar.
+py() { echo $(($(px "$1") + design_top)); }
+# A row of the foot (design y 724 to 789) in window rows: right under the design where the
+# window holds all of it, else at the window's bottom.
+foot_py() {
+  local height
+  height=$(xdotool getwindowgeometry "$window" | awk '/Geometry:/ { split($2, s, "x"); print s[2] }')
+  local top=$(($(py 724) < height - $(px 66) ? $(py 724) : height - $(px 66)))
+  echo $((top + $(px $(($1 - 724)))))
+}
 
 start_program() {
   x_server_launch QT_SCALE_FACTOR="$scale"
@@ -36,18 +46,18 @@ stop_program() {
 
 # Types a text into a parameter field (its design position x y).
 set_field() {  # x y text
-  xdotool mousemove --window "$window" "$(px "$1")" "$(px "$2")" click 1
+  xdotool mousemove --window "$window" "$(px "$1")" "$(py "$2")" click 1
   xdotool key ctrl+a type --delay 20 "$3"
 }
 steps_field() { set_field 812 226 "$1"; }
 position_field() { set_field 812 130 "$1"; }
-click_run() { xdotool mousemove --window "$window" "$(px 808)" "$(px 644)" click 1; }
+click_run() { xdotool mousemove --window "$window" "$(px 808)" "$(py 644)" click 1; }
 
 # Whether the progress bar in the last snapshot is full: its last pixel in the colour of its
 # first.
 bar_full() {
   local pixels
-  pixels=$(convert "$work/snap.ppm" -format "%[hex:p{$(px 766),$(px 652)}] %[hex:p{$(px 15),$(px 652)}]" info:)
+  pixels=$(convert "$work/snap.ppm" -format "%[hex:p{$(px 766),$(py 652)}] %[hex:p{$(px 15),$(py 652)}]" info:)
   [ "${pixels% *}" = "${pixels#* }" ]
 }
 # Whether the foot's run line differs from $work/before.ppm, and says the same at a second look.
@@ -83,13 +93,13 @@ stop_run() {
 # The black pixels inside the plot frame: the points, and the axes' label text.
 black_in_plot() {
   import -window "$window" "$work/plot.ppm"
-  convert "$work/plot.ppm" -crop "$(px 754)x$(px 615)+$(px 14)+$(px 25)" +repage \
+  convert "$work/plot.ppm" -crop "$(px 754)x$(px 615)+$(px 14)+$(py 25)" +repage \
     -fill white +opaque black -negate -format '%[fx:int(mean*w*h)]' info:
 }
 # The pixels of a foot line (0: the run, 1: the measures, 2: the note) that are not ground.
 foot_line() {  # line file
   import -window "$window" "$work/snap.ppm"
-  convert "$work/snap.ppm" -crop "$(px 1008)x$(px 16)+$(px 8)+$(px $((742 + 16 * $1)))" +repage "$2"
+  convert "$work/snap.ppm" -crop "$(px 1008)x$(px 16)+$(px 8)+$(foot_py $((742 + 16 * $1)))" +repage "$2"
 }
 ink() { convert "$1" -fill black -opaque '#800000' -fill white +opaque black \
   -format '%[fx:int(mean*w*h)]' info:; }
@@ -103,7 +113,7 @@ run_line_start() {  # file
 menu_open() { [ "$(xdotool search --onlyvisible --pid "$program_pid" | wc -l)" -ge 2 ]; }
 # Opens the plot's menu and presses keys in it.
 plot_menu() {  # keys...
-  xdotool mousemove --window "$window" "$(px 200)" "$(px 500)" click 3
+  xdotool mousemove --window "$window" "$(px 200)" "$(py 500)" click 3
   x_server_eventually 30 menu_open || fail "the plot's menu did not open"
   xdotool key --delay 150 "$@"
 }
@@ -130,7 +140,7 @@ foot_line 0 "$work/continued.ppm"
 [ "$continued" -gt $((first + 5)) ] ||
   fail "Ctrl+R did not continue the run ($first black pixels, then $continued)"
 same "$work/done.ppm" "$work/continued.ppm" && fail "the foot says the same after Ctrl+R"
-keep_screenshot foot-continued-100 "1024x100+0+690"
+keep_screenshot foot-continued-100 "1024x100+0+$((690 + design_top))"
 
 # Esc stops a long run; the foot says where, as it does after a second stop.
 steps_field 2000000000
@@ -140,7 +150,7 @@ run_line_start "$work/stopped-1.ppm"
 foot_line 1 "$work/measures.ppm"
 [ "$(ink "$work/stopped-1.ppm")" -gt 50 ] || fail "the foot says nothing after Esc"
 [ "$(ink "$work/measures.ppm")" -gt 50 ] || fail "no measures after Esc"
-keep_screenshot foot-stopped-100 "1024x100+0+690"
+keep_screenshot foot-stopped-100 "1024x100+0+$((690 + design_top))"
 start_long_run
 stop_run
 run_line_start "$work/stopped-2.ppm"
@@ -160,7 +170,7 @@ keep_screenshot preset-period-1
 # The note on a position that the cosine test splits; the exact phase hides it.
 position_field 1
 x_server_eventually 30 note_shown || fail "no note on position 1"
-keep_screenshot foot-note-100 "1024x100+0+690"
+keep_screenshot foot-note-100 "1024x100+0+$((690 + design_top))"
 plot_menu s
 x_server_eventually 30 note_hidden || fail "the exact phase did not hide the note"
 x_server_eventually 10 grep -q '^exactPhase=true$' "$settings" || fail "the exact phase was not kept in $settings"

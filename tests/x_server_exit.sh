@@ -14,15 +14,15 @@ x_server_window_manager
 start_long_run() {
   x_server_launch
   xdotool windowactivate --sync "$window"
-  xdotool mousemove --window "$window" 812 226 click 1  # total number of steps
+  xdotool mousemove --window "$window" 812 $((226 + design_top)) click 1  # total number of steps
   xdotool key ctrl+a type --delay 20 2000000000
-  xdotool mousemove --window "$window" 808 644 click 1  # Run
+  xdotool mousemove --window "$window" 808 $((644 + design_top)) click 1  # Run
   x_server_eventually 60 x_server_readout_shows_a_run || fail "$1: the run did not start"
 }
 
 # Each way of ending the program ends it within 5 s with status 0, during a long run.
 start_long_run "Exit"
-xdotool mousemove --window "$window" 952 644 click 1  # Exit
+xdotool mousemove --window "$window" 952 $((644 + design_top)) click 1  # Exit
 x_server_expect_program_end "Exit"
 
 start_long_run "close button"

@@ -97,9 +97,9 @@ xdotool key space
 
 # A long run in the main window; the motion window keeps answering meanwhile.
 xdotool windowactivate --sync "$window"
-xdotool mousemove --window "$window" 812 226 click 1  # total number of steps
+xdotool mousemove --window "$window" 812 $((226 + design_top)) click 1  # total number of steps
 xdotool key ctrl+a type --delay 20 2000000000
-xdotool mousemove --window "$window" 808 644 click 1  # Run
+xdotool mousemove --window "$window" 808 $((644 + design_top)) click 1  # Run
 sleep 1
 x_server_readout_shows_a_run || fail "the main window's run did not start"
 xdotool windowactivate --sync "$motion"

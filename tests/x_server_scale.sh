@@ -16,8 +16,9 @@ run_caption_height() {
   x_server_launch QT_SCALE_FACTOR="$scale"
   sleep 1
   import -window root "$work/screen-$scale.png"
+  window_height=$(xdotool getwindowgeometry "$window" | awk '/Geometry:/ { split($2, s, "x"); print s[2] }')
   x_server_kill_program
-  local left=$((780 * scale)) top=$((636 * scale)) width=$((57 * scale)) height=$((17 * scale))
+  local left=$((780 * scale)) top=$((636 * scale + design_top)) width=$((57 * scale)) height=$((17 * scale))
   caption_height=$(convert "$work/screen-$scale.png" -crop "${width}x${height}+${left}+${top}" \
     +repage -colorspace gray -threshold 50% -negate -trim -format '%h' info:)
 }
@@ -31,8 +32,10 @@ echo "Run caption: $one pixels at scale 1, $two at scale 2"
 if [ $((two * 10)) -lt $((one * 17)) ] || [ $((two * 10)) -gt $((one * 25)) ]; then
   fail "the caption does not scale: $one and $two pixels"
 fi
-# The hint line (design y 724 to 739, silver) shows at scale 2.
-silver=$(convert "$work/screen-2.png" -crop 1200x32+16+1448 +repage -fill black +opaque '#C0C0C0' \
+# The hint line (design y 724 to 739, silver) shows at scale 2: right under the design, or at
+# the foot of a window that cannot hold all of it (the foot is 66 design pixels high).
+hint_top=$((1448 + design_top < window_height - 132 ? 1448 + design_top : window_height - 132))
+silver=$(convert "$work/screen-2.png" -crop 1200x32+16+"$hint_top" +repage -fill black +opaque '#C0C0C0' \
   -fill white -opaque '#C0C0C0' -format '%[fx:int(mean*w*h)]' info:)
 if [ "$silver" -lt 200 ]; then
   fail "the hint line does not show at scale 2 ($silver silver pixels)"

@@ -17,11 +17,11 @@ pixel() { import -window root "$work/screen.png" && convert "$work/screen.png" -
 click() { xdotool mousemove --sync "$1" "$2" click 1; }
 
 # "total number of steps": 94226 steps end on the first section step.
-click 812 226
+click 812 $((226 + design_top))
 xdotool key ctrl+a type --delay 20 94226
-click 808 644  # Run
+click 808 $((644 + design_top))  # Run
 for _ in $(seq 1 100); do
-  [ "$(pixel 481 363)" = "000000" ] && break
+  [ "$(pixel 481 $((363 + design_top)))" = "000000" ] && break
   sleep 0.1
 done
 expect_pixel() {
@@ -31,20 +31,20 @@ expect_pixel() {
     fail "pixel ($1, $2): expected $3, got $actual"
   fi
 }
-expect_pixel 480 362 000000  # the first square
-expect_pixel 481 363 000000
-expect_pixel 482 363 FFFF00  # the frame beside it
-expect_pixel 100 333 FF0000  # the horizontal axis
-expect_pixel 5 5 800000      # the window's ground
+expect_pixel 480 $((362 + design_top)) 000000  # the first square
+expect_pixel 481 $((363 + design_top)) 000000
+expect_pixel 482 $((363 + design_top)) FFFF00  # the frame beside it
+expect_pixel 100 $((333 + design_top)) FF0000  # the horizontal axis
+expect_pixel 5 $((5 + design_top)) 800000      # the window's ground
 
 # A click in the plot sets the starting state: (510, 236) is theta0 1, omega0 0.9989.
-click 510 236
+click 510 $((236 + design_top))
 # A long run from there, without skipped steps; the window grows during the run and Esc stops it.
-click 812 226
+click 812 $((226 + design_top))
 xdotool key ctrl+a type --delay 20 100000000
-click 812 258
+click 812 $((258 + design_top))
 xdotool key ctrl+a type --delay 20 0
-click 808 644  # Run
+click 808 $((644 + design_top))  # Run
 sleep 0.5
 xdotool windowsize --sync "$window" 1600 1300 2>/dev/null || xdotool windowsize "$window" 1600 1300
 sleep 0.3
@@ -84,7 +84,7 @@ if ! grep -q '"command": "swaylab-section --theta0 1 --omega0 0.9989 .*--steps [
   fail "no record beside the saved section: $(cat "$work/section.json" 2>&1)"
 fi
 
-click 952 644  # Exit
+click 952 $((644 + design_top))  # Exit
 x_server_expect_program_end "Exit"
 
 x_server_finish smoke
