@@ -82,7 +82,8 @@ tasks() { ls "/proc/$program_pid/task" | wc -l; }
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$program_pid/stat"; }
 
 start_program
-main_field 812 226 600000  # total number of steps
+# A computation long enough (some minutes) to be going on however slowly the click comes.
+main_field 812 226 60000000  # total number of steps
 open_diagram
 title | grep -qx 'Bifurcation diagram' || fail "the window opens with the title '$(title)'"
 keep_screenshot bifurcation-opened "$diagram"
@@ -93,10 +94,17 @@ wait_title ' \([0-9]+ %\)$' 10 || fail "F5 did not start a computation: '$(title
 grab_main 70x18+778+24 "$work/theta-before.png"
 xdotool windowactivate --sync "$window"
 xdotool mousemove --window "$window" $((391 + 238)) $((333 + design_top)) click 1  # theta 2, omega 0
-x_server_eventually 5 main_differs_from 70x18+778+24 "$work/theta-before.png" ||
+x_server_eventually 30 main_differs_from 70x18+778+24 "$work/theta-before.png" ||
   fail "the main window did not answer a click during the computation"
 title | grep -Eq ' \([0-9]+ %\)$' || fail "the computation ended before the click: '$(title)'"
 xdotool windowactivate --sync "$diagram"
+xdotool key Escape
+wait_title '\(stopped\)$' 30 || fail "Esc did not stop the long computation: '$(title)'"
+
+# The columns whose rows are saved next, taken from the main window's fields (Ctrl+T).
+main_field 812 226 600000
+xdotool windowactivate --sync "$diagram"
+xdotool key ctrl+t F5
 wait_title 'to 1.5$' 120 || fail "the computation did not end: '$(title)'"
 keep_screenshot bifurcation-100 "$diagram"
 
@@ -108,7 +116,8 @@ xdotool windowfocus --sync "$dialog"
 xdotool key ctrl+a type --delay 10 "$work/rows.csv"
 xdotool key Return
 x_server_eventually 60 test -s "$work/rows.csv" || fail "the dialog saved no rows"
-LC_ALL=C "$sweep" --vary amplitude --from 1.0 --to 1.5 --count 400 --theta0 1 --omega0 1 \
+# The start is the point that the click wrote: theta 2, omega 0.
+LC_ALL=C "$sweep" --vary amplitude --from 1.0 --to 1.5 --count 400 --theta0 2 --omega0 0 \
   --frequency 0.6666666 --position 0 --quality 2.00 --steps 600000 --skip 2000 --pixel 1 \
   --scale 1 >"$work/sweep.csv"
 cmp "$work/rows.csv" "$work/sweep.csv" || fail "the rows saved are not swaylab-sweep's"
