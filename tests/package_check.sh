@@ -35,7 +35,9 @@ python_package="$build/python3-swaylab_${version}_amd64.deb"
 compgen -G "$build/python/swaylab.cpython-*.so" >/dev/null && packages+=("$python_package")
 for deb in "${packages[@]}"; do [ -f "$deb" ] || { echo "no package $deb"; exit 1; }; done
 if [ -f "$python_package" ]; then
-  dpkg-deb -c "$python_package" | grep -q ' \./usr/lib/python3/dist-packages/swaylab\.cpython-.*\.so$' ||
+  # The listing is read whole first: grep -q that stops at the first match would break
+  # dpkg-deb's pipe, and pipefail would take that for a failure.
+  grep -q ' \./usr/lib/python3/dist-packages/swaylab\.cpython-.*\.so$' <<<"$(dpkg-deb -c "$python_package")" ||
     { echo "python3-swaylab lacks the module in /usr/lib/python3/dist-packages"; exit 1; }
   grep -q python3-numpy <<<"$(dpkg-deb -f "$python_package" Depends)" ||
     { echo "python3-swaylab does not depend on python3-numpy"; exit 1; }
@@ -122,7 +124,7 @@ installed=$(dpkg -L swaylab)
 /usr/bin/swaylab-section --steps 1000 --skip 0 >"$build/installed-rows.csv"
 [ "$(wc -l <"$build/installed-rows.csv")" -eq 22 ] ||
   { echo "the installed swaylab-section wrote other rows"; exit 1; }
-/usr/bin/swaylab --help | grep -q '^Usage: swaylab' || { echo "no usage from swaylab --help"; exit 1; }
+grep -q '^Usage: swaylab' <<<"$(/usr/bin/swaylab --help)" || { echo "no usage from swaylab --help"; exit 1; }
 # hwloc, under mpirun, would connect to the X displays of tests running beside this one.
 export HWLOC_COMPONENTS=-gl
 # Without swaylab-mpi the sweep refuses an MPI launcher and says what to install.
