@@ -157,7 +157,9 @@ void TStripChartView::paintEvent(QPaintEvent*) {
     return;
 
   const TSampleRing& samples = track_->Samples();
-  const auto [start, end] = TimeRange();
+  // Two names, not a structured binding: the lambda below captures the start.
+  const std::pair<double, double> range = TimeRange();
+  const double start = range.first, end = range.second;
   const std::size_t first = FirstInView(samples, windowSeconds_);
   const auto xAt = [&](double time) {
     return area.left() + (time - start) / windowSeconds_ * area.width();
