@@ -19,6 +19,7 @@
 #include "runtime/Interruption.h"
 #include "runtime/OutputFile.h"
 #include "sweep/SweepProgress.h"
+#include "tools/mpi/StartAgreement.h"
 
 namespace swaylab {
 namespace {
@@ -76,13 +77,7 @@ int RunBasinsTool(int argc, const char* const* argv, std::FILE* out, std::FILE* 
   const TToolDescription& tool = BasinsToolDescription();
   // Processes given other arguments would join shares of other grids: every process stops
   // before any start runs.
-  if (!transport.AllAgree(ArgumentsHash(argc, argv))) {
-    if (writer)
-      ReportError(err, kBasinsToolName,
-                  "the processes were started with different arguments; give every process "
-                  "the same ones");
-    return kExitUsage;
-  }
+  if (!SameArgumentsEverywhere(transport, argc, argv, err, kBasinsToolName)) return kExitUsage;
   TBasinsOptions options;
   // Every file is prepared before the run by the first process, which writes them, so that one
   // that cannot be written is told before the work that fills it; none is put in place until
@@ -112,20 +107,9 @@ int RunBasinsTool(int argc, const char* const* argv, std::FILE* out, std::FILE* 
     }
     return std::nullopt;
   };
-  std::optional<TRefusal> own = check();
-  if (own) own->Rank = transport.Rank();
-  if (const std::optional<TRefusal> refusal = transport.Agree(own)) {
-    if (!writer) return refusal->Status;
-    if (refusal->Rank != 0)
-      ReportError(
-          err, kBasinsToolName,
-          ProcessName(refusal->Rank, transport.Size()) + " refused to start: " + refusal->Message);
-    else if (withUsage)
-      ReportUsageError(err, tool, refusal->Message);
-    else if (!refusal->Message.empty())
-      ReportError(err, kBasinsToolName, refusal->Message);
-    return refusal->Status;
-  }
+  std::optional<TRefusal> own = check();  // sets withUsage: before it is read
+  if (const auto status = RefusedStart(transport, std::move(own), withUsage, err, tool))
+    return *status;
   if (options.Help) return writer ? AnswerHelp(out, err, tool) : kExitDone;
 
   const std::stop_token interrupt = InterruptionToken();

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 
 #include "SweepDistribution.h"
 #include "cmdline/CommandLine.h"
@@ -13,6 +12,7 @@
 #include "runtime/Interruption.h"
 #include "sweep/Plane.h"
 #include "sweep/SweepProgress.h"
+#include "tools/mpi/StartAgreement.h"
 
 namespace swaylab {
 namespace {
@@ -73,10 +73,7 @@ int RunPlane(const TSweepOptions& options, const TCheckedPlane& plane, TPlaneFil
   distribution.RequestStop();
 
   int status = kExitDone;
-  const auto peer = transport.StoppedPeer();
-  for (int i = 0; peer && i < 50 && !interrupt.stop_requested(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  if (peer && !interrupt.stop_requested()) {
+  if (const auto peer = PeerStoppedAlone(transport, interrupt)) {
     ReportError(err, kSweepToolName,
                 ProcessName(*peer, transport.Size()) +
                     " was stopped: the plane holds the points before the first it did not send");

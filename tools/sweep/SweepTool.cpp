@@ -5,7 +5,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "MeasuresFile.h"
 #include "PlaneFiles.h"
@@ -24,6 +23,7 @@
 #include "runtime/FloatFaults.h"
 #include "runtime/Interruption.h"
 #include "sweep/SweepProgress.h"
+#include "tools/mpi/StartAgreement.h"
 
 namespace swaylab {
 namespace {
@@ -64,13 +64,7 @@ int RunSweepTool(int argc, const char* const* argv, std::FILE* out, std::FILE* e
   const TToolDescription& tool = SweepToolDescription();
   // Processes given other arguments (mpirun's colon syntax) would write other values' rows
   // under these values' names: every process stops before any value runs.
-  if (!transport.AllAgree(ArgumentsHash(argc, argv))) {
-    if (writer)
-      ReportError(err, kSweepToolName,
-                  "the processes were started with different arguments; give every process "
-                  "the same ones");
-    return kExitUsage;
-  }
+  if (!SameArgumentsEverywhere(transport, argc, argv, err, kSweepToolName)) return kExitUsage;
   TSweepOptions options;
   std::optional<TRowOutput> rowOutput;
   std::optional<TCheckedSweep> sweep;
@@ -137,20 +131,9 @@ int RunSweepTool(int argc, const char* const* argv, std::FILE* out, std::FILE* e
         return refuse(std::move(refusal->Message), refusal->Status);
     return std::nullopt;
   };
-  std::optional<TRefusal> own = check();
-  if (own) own->Rank = transport.Rank();
-  if (const std::optional<TRefusal> refusal = transport.Agree(own)) {
-    if (!writer) return refusal->Status;
-    if (refusal->Rank != 0)
-      ReportError(
-          err, kSweepToolName,
-          ProcessName(refusal->Rank, transport.Size()) + " refused to start: " + refusal->Message);
-    else if (withUsage)
-      ReportUsageError(err, tool, refusal->Message);
-    else
-      ReportError(err, kSweepToolName, refusal->Message);
-    return refusal->Status;
-  }
+  std::optional<TRefusal> own = check();  // sets withUsage: before it is read
+  if (const auto status = RefusedStart(transport, std::move(own), withUsage, err, tool))
+    return *status;
   if (options.Help) return writer ? AnswerHelp(out, err, tool) : kExitDone;
   if (plane) return RunPlane(options, *plane, *planeFiles, err, transport);
   TRowOutput& rowsOut = *rowOutput;
@@ -212,12 +195,7 @@ int RunSweepTool(int argc, const char* const* argv, std::FILE* out, std::FILE* e
   }
   progress.Clear();
   distribution.RequestStop();
-  // A peer's stop, unless this process was stopped too: mpirun signals every process, and the
-  // peer's word may come first by a moment.
-  const auto peer = transport.StoppedPeer();
-  for (int i = 0; peer && i < 50 && !interrupt.stop_requested(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  if (peer && !interrupt.stop_requested()) {
+  if (const auto peer = PeerStoppedAlone(transport, interrupt)) {
     ReportError(err, kSweepToolName,
                 ProcessName(*peer, transport.Size()) +
                     " was stopped: the rows hold the values before the first it did not send");
