@@ -17,13 +17,13 @@
 #include <vector>
 
 #include "RatioReporter.h"
+#include "SweepToolRun.h"
 #include "bifurcation/BifurcationWindow.h"
 #include "bifurcation/DiagramComputation.h"
 #include "bifurcation/SettingsPanel.h"
 #include "platform/window/ProgramStart.h"
 #include "runtime/Processors.h"
 #include "sweep/ThreadedSweep.h"
-#include "tools/sweep/SweepTool.h"
 
 namespace {
 
@@ -69,7 +69,6 @@ void BM_WindowSweep(benchmark::State& state) {
 /// temporary file (the window always computes them, for its strip) when the argument is 1.
 void BM_SweepTool(benchmark::State& state) {
   std::vector<std::string> arguments = swaylab::DiagramArguments(Settings());
-  arguments.insert(arguments.begin(), "swaylab-sweep");
   arguments.push_back("--threads");
   arguments.push_back(std::to_string(swaylab::UsableProcessorCount()));
   const std::filesystem::path measures =
@@ -78,14 +77,7 @@ void BM_SweepTool(benchmark::State& state) {
     arguments.push_back("--measures");
     arguments.push_back(measures.string());
   }
-  std::vector<const char*> argv;
-  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
-  for (auto _ : state) {
-    std::FILE* out = std::fopen("/dev/null", "w");
-    swaylab::TProcessTransport alone;
-    swaylab::RunSweepTool(static_cast<int>(argv.size()), argv.data(), out, stderr, alone);
-    std::fclose(out);
-  }
+  for (auto _ : state) swaylab::RunSweepToolQuietly(arguments);
   std::filesystem::remove(measures);
 }
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "RatioReporter.h"
+#include "SweepToolRun.h"
 #include "runtime/FloatEnvironment.h"
-#include "tools/sweep/SweepTool.h"
 
 namespace {
 
@@ -20,14 +20,8 @@ constexpr int kAcross = 32, kUp = 16;
 constexpr double kPointPeriods = kAcross * kUp * 200.0;
 
 void RunTool(std::vector<std::string> args) {
-  args.insert(args.begin(), "swaylab-sweep");
   args.insert(args.end(), kRuns.begin(), kRuns.end());
-  std::vector<const char*> argv;
-  for (const auto& arg : args) argv.push_back(arg.c_str());
-  std::FILE* out = std::fopen("/dev/null", "w");
-  swaylab::TProcessTransport alone;
-  swaylab::RunSweepTool(static_cast<int>(argv.size()), argv.data(), out, stderr, alone);
-  std::fclose(out);
+  swaylab::RunSweepToolQuietly(args);
 }
 
 void BM_Plane(benchmark::State& state) {

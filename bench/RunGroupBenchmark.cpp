@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "RatioReporter.h"
+#include "SweepToolRun.h"
 #include "runtime/FloatEnvironment.h"
 #include "runtime/X87Math.h"
 #include "sim/PendulumStepper.h"
 #include "sim/RunGroup.h"
 #include "sweep/SweepValues.h"
-#include "tools/sweep/SweepTool.h"
 
 namespace {
 
@@ -161,14 +161,9 @@ void BM_SweepOneByOne(benchmark::State& state) {
 void BM_SweepToolAllProcessors(benchmark::State& state) {
   UnpinProcessors();
   const std::string steps = std::to_string(kStepsPerValue);
-  const char* argv[] = {"swaylab-sweep", "--vary",  "amplitude", "--from",  "1.0",        "--to",
-                        "1.5",           "--count", "8",         "--steps", steps.c_str()};
-  for (auto _ : state) {
-    std::FILE* out = std::fopen("/dev/null", "w");
-    swaylab::TProcessTransport alone;
-    swaylab::RunSweepTool(static_cast<int>(std::size(argv)), argv, out, stderr, alone);
-    std::fclose(out);
-  }
+  for (auto _ : state)
+    swaylab::RunSweepToolQuietly(
+        {"--vary", "amplitude", "--from", "1.0", "--to", "1.5", "--count", "8", "--steps", steps});
   ReportChainSteps(state, kChainSteps);
 }
 

@@ -6,21 +6,15 @@
 #include <vector>
 
 #include "RatioReporter.h"
+#include "SweepToolRun.h"
 #include "runtime/FloatEnvironment.h"
 #include "runtime/Processors.h"
-#include "tools/sweep/SweepTool.h"
 
 namespace {
 
 void RunSweep(int threads) {
-  const std::string threadText = std::to_string(threads);
-  const char* argv[] = {"swaylab-sweep", "--vary",    "amplitude",       "--from", "1.0",
-                        "--to",          "1.5",       "--count",         "8",      "--steps",
-                        "2000000",       "--threads", threadText.c_str()};
-  std::FILE* out = std::fopen("/dev/null", "w");
-  swaylab::TProcessTransport alone;
-  swaylab::RunSweepTool(static_cast<int>(std::size(argv)), argv, out, stderr, alone);
-  std::fclose(out);
+  swaylab::RunSweepToolQuietly({"--vary", "amplitude", "--from", "1.0", "--to", "1.5", "--count",
+                                "8", "--steps", "2000000", "--threads", std::to_string(threads)});
 }
 
 void BM_SweepOneThread(benchmark::State& state) {
