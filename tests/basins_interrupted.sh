@@ -5,24 +5,15 @@ set -uo pipefail
 basins=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-fail() { echo "$*"; exit 1; }
+source "$(dirname "$0")/signal_stop.sh"
 
 for signal in INT TERM; do
   echo old >"$work/labels.csv"
   # A grid that takes minutes: the signal comes long before its end.
   "$basins" --grid 2000 --threads 1 --labels "$work/labels.csv" --json "$work/basin.json" \
     >"$work/out" 2>"$work/err" &
-  pid=$!
-  # The labels' temporary file is made before the run starts: wait for it.
-  for _ in $(seq 1 600); do
-    compgen -G "$work/.labels.csv.*" >/dev/null && break
-    sleep 0.05
-  done
-  compgen -G "$work/.labels.csv.*" >/dev/null || fail "no temporary file appeared"
-  kill -s "$signal" "$pid"
-  wait "$pid"
-  status=$?
-  expected=$([ "$signal" = INT ] && echo 130 || echo 143)
+  # The labels' temporary file is made before the run starts.
+  signal_when "$signal" $! exists "$work/.labels.csv.*"
   [ "$status" -eq "$expected" ] || fail "SIG$signal: exit status $status, not $expected"
   [ "$(cat "$work/labels.csv")" = old ] || fail "SIG$signal: the labels' old bytes are gone"
   [ ! -e "$work/basin.json" ] || fail "SIG$signal: a record was written"

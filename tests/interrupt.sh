@@ -7,7 +7,12 @@ section=$1
 sweep=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-fail() { echo "$*"; exit 1; }
+source "$(dirname "$0")/signal_stop.sh"
+
+# rows_in GLOB PATTERN: a temporary rows' file matching GLOB holds a line that begins with
+# PATTERN (a header and a row have reached the file).
+# shellcheck disable=SC2086 # GLOB is expanded here
+rows_in() { compgen -G "$1" >/dev/null && grep -q "$2" $1; }
 
 check() {  # name rows picture status expected
   local name=$1 rows=$2 picture=$3 status=$4 expected=$5
@@ -18,25 +23,21 @@ check() {  # name rows picture status expected
 }
 
 # The section tool: a run too long to finish, stopped by SIGINT (130) and by SIGTERM (143).
-for signal in INT:130 TERM:143; do
+for signal in INT TERM; do
   "$section" --steps 2000000000 --position 3.14159265 --output "$work/rows.csv" \
     --png "$work/run.png" 2>"$work/err" &
-  pid=$!
-  sleep 1.5
-  kill -"${signal%:*}" "$pid"
-  wait "$pid"
-  check "swaylab-section, SIG${signal%:*}" "$work/rows.csv" "$work/run.png" $? "${signal#*:}"
-  [ "$(wc -l <"$work/rows.csv")" -gt 1 ] || fail "SIG${signal%:*}: the rows until then are lost"
+  # Stopped once some rows have reached the file (its buffer was written).
+  signal_when "$signal" $! rows_in "$work/.rows.csv.*" '^[0-9]'
+  check "swaylab-section, SIG$signal" "$work/rows.csv" "$work/run.png" "$status" "$expected"
+  [ "$(wc -l <"$work/rows.csv")" -gt 1 ] || fail "SIG$signal: the rows until then are lost"
 done
 
 # The sweep: the values done stay, in order; a value still running is dropped.
 "$sweep" --vary steps --from 100000 --to 2000000000 --count 3 --skip 0 --threads 2 \
   --output "$work/sweep.csv" --png "$work/sweep.png" 2>"$work/err" &
-pid=$!
-sleep 1.5
-kill -TERM "$pid"
-wait "$pid"
-check "swaylab-sweep, SIGTERM" "$work/sweep.csv" "$work/sweep.png" $? 143
+# Stopped once the first value's rows are written (the others run for many minutes).
+signal_when TERM $! rows_in "$work/.sweep.csv.*" '^100000,'
+check "swaylab-sweep, SIGTERM" "$work/sweep.csv" "$work/sweep.png" "$status" "$expected"
 values=$(cut -d, -f1 "$work/sweep.csv" | sed 1d | uniq)
 [ "$values" = "100000" ] || fail "swaylab-sweep, SIGTERM: the values written are '$values'"
 echo "interrupted runs keep their rows and pictures"

@@ -7,7 +7,7 @@ sweep=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=offscreen
-fail() { echo "$*"; exit 1; }
+source "$(dirname "$0")/signal_stop.sh"
 
 for signal in INT TERM; do
   rm -f "$work"/m.csv "$work"/p.png "$work"/r.json
@@ -15,17 +15,8 @@ for signal in INT TERM; do
   "$sweep" --vary amplitude --from 0.9 --to 1.5 --count 400 --vary2 frequency --from2 0.5 \
     --to2 0.8 --count2 400 --steps 94248000 --threads 1 --measures "$work/m.csv" --png "$work/p.png" \
     --metadata "$work/r.json" >"$work/out" 2>"$work/err" &
-  pid=$!
-  # The files are opened before any point runs: wait for the measures' temporary file.
-  for _ in $(seq 1 600); do
-    compgen -G "$work/.m.csv.*" >/dev/null && break
-    sleep 0.05
-  done
-  compgen -G "$work/.m.csv.*" >/dev/null || fail "no temporary file appeared"
-  kill -s "$signal" "$pid"
-  wait "$pid"
-  status=$?
-  expected=$([ "$signal" = INT ] && echo 130 || echo 143)
+  # The files are opened before any point runs: the measures' temporary file says it has begun.
+  signal_when "$signal" $! exists "$work/.m.csv.*"
   [ "$status" -eq "$expected" ] || fail "SIG$signal: exit status $status, not $expected: $(cat "$work/err")"
   head -n 1 "$work/m.csv" | grep -q '^value,value2,lambda1,' || fail "SIG$signal: no measures' header"
   # Whole rows of the first points, the amplitude varying fastest from 0.9.
