@@ -14,6 +14,10 @@ class TMotionClock {
   static constexpr double kFastest = 1000;
 
   double Speed() const { return speed_; }
+  /// The time between frames: some thirty frames a second up to real time, where the pendulum
+  /// moves a few pixels a frame, and sixty above it. The steps follow the wall time, not the
+  /// frames: the frame rate changes how often the motion is drawn, never the motion.
+  int FrameMilliseconds() const { return speed_ <= 1 ? 33 : 16; }
   void SetSpeed(double speed);
   void Faster() { SetSpeed(speed_ * 2); }
   void Slower() { SetSpeed(speed_ / 2); }

@@ -34,7 +34,6 @@ namespace {
 
 namespace colors = motion_colors;
 
-constexpr int kFrameMilliseconds = 16;  // about sixty frames a second
 /// A frame makes its steps in pieces of this many, and stops making them once this much wall
 /// time has gone: the rest of the frame is for drawing and for the other windows.
 constexpr std::int64_t kStepPiece = 20000;
@@ -67,7 +66,8 @@ TMotionWindow::TMotionWindow(const TParameterSource& mainFields, QWidget* parent
   wallClock_ = [steady] { return static_cast<double>(steady->nsecsElapsed()) * 1e-9; };
   timer_ = new QTimer(this);
   timer_->setTimerType(Qt::PreciseTimer);
-  timer_->setInterval(kFrameMilliseconds);
+  timer_->setObjectName("FrameTimer");
+  timer_->setInterval(clock_.FrameMilliseconds());
   connect(timer_, &QTimer::timeout, this, &TMotionWindow::AdvanceFrame);
   CreateViews();
   CreateActions();
@@ -194,6 +194,7 @@ void TMotionWindow::SetWallClock(TWallClock clock) {
 void TMotionWindow::Open() {
   OpenOrRaise(*this, [this] {
     clock_.SetSpeed(1);
+    timer_->setInterval(clock_.FrameMilliseconds());
     TakeFromMainWindow();
   });
 }
@@ -329,11 +330,13 @@ void TMotionWindow::TogglePause() {
 
 void TMotionWindow::Faster() {
   clock_.Faster();
+  timer_->setInterval(clock_.FrameMilliseconds());
   UpdateStatus();
 }
 
 void TMotionWindow::Slower() {
   clock_.Slower();
+  timer_->setInterval(clock_.FrameMilliseconds());
   UpdateStatus();
 }
 

@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "MotionFixture.h"
 #include "app/WindowSettings.h"
@@ -96,6 +97,8 @@ TEST_F(Motion, PlusAndMinusDoubleAndHalveTheSpeed) {
     EXPECT_DOUBLE_EQ(motion_->Speed(), c.Speed) << c.Keys.size() << " keys";
     EXPECT_EQ(motion_->findChild<QLabel*>("SpeedLabel")->text(),
               QString::number(c.Speed, 'g', 4) + "×");
+    // Thirty frames a second up to real time, sixty above.
+    EXPECT_EQ(motion_->findChild<QTimer*>("FrameTimer")->interval(), c.Speed <= 1 ? 33 : 16);
   }
   // From 0.1x, seven doublings give 12.8x: a second of frames makes 128,000 steps.
   for (int i = 0; i < 7; ++i) Key(Qt::Key_Plus);
