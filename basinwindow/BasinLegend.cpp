@@ -11,8 +11,8 @@
 #include <cmath>
 
 #include "basins/Basin.h"
+#include "basins/BasinRecord.h"
 #include "tools/basins/BasinsPicture.h"
-#include "tools/basins/BasinsRecord.h"
 
 namespace swaylab {
 namespace {

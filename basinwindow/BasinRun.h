@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "basins/Basin.h"
+#include "basins/BasinRecord.h"
 #include "tools/basins/BasinsOptions.h"
-#include "tools/basins/BasinsRecord.h"
 
 namespace swaylab {
 

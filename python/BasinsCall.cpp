@@ -6,15 +6,11 @@
 #include "Calls.h"
 #include "Watch.h"
 #include "basins/BasinComputation.h"
+#include "basins/BasinRecord.h"
 #include "runtime/Processors.h"
 
 namespace swaylab::python {
 namespace {
-
-/// The fixed parameters a basin takes; the starts, steps and drawing come from the grid.
-constexpr TParameterField kBasinFields[] = {
-    TParameterField::DriveFrequency, TParameterField::SectionPosition,
-    TParameterField::QualityFactor, TParameterField::ForceAmplitude};
 
 std::string TypeName(const py::handle& value) {
   return py::str(py::type::handle_of(value).attr("__name__"));
@@ -30,7 +26,9 @@ int WholeNumber(const char* name, const py::handle& value, long long most) {
   return static_cast<int>(number);
 }
 
-void ReadRange(const char* name, const py::handle& value, double& low, double& high) {
+/// A range's bounds, and their texts for the record as the tool takes them (ParameterText's).
+void ReadRange(const char* name, const py::handle& value, double& low, double& high,
+               std::string& lowText, std::string& highText) {
   try {
     const auto pair = value.cast<std::pair<double, double>>();
     low = pair.first;
@@ -39,6 +37,9 @@ void ReadRange(const char* name, const py::handle& value, double& low, double& h
     throw py::type_error(std::string(name) + " takes two numbers (low, high), not " +
                          TypeName(value));
   }
+  const auto bounds = py::reinterpret_borrow<py::sequence>(value);
+  lowText = ParameterText(name, bounds[0]);
+  highText = ParameterText(name, bounds[1]);
 }
 
 }  // namespace
@@ -46,6 +47,8 @@ void ReadRange(const char* name, const py::handle& value, double& low, double& h
 py::dict Basins(const py::kwargs& kwargs) {
   TBasinSettings settings;
   TFieldTexts texts = DefaultFieldTexts();
+  TBasinRangeTexts ranges{BasinBoundText(settings.ThetaLow), BasinBoundText(settings.ThetaHigh),
+                          BasinBoundText(settings.OmegaLow), BasinBoundText(settings.OmegaHigh)};
   int threads = UsableProcessorCount();
   py::object progress = py::none();
   for (const auto& [key, value] : kwargs) {
@@ -60,9 +63,11 @@ py::dict Basins(const py::kwargs& kwargs) {
     if (name == "grid")
       settings.Cells = WholeNumber("grid", value, kMostBasinCells);
     else if (name == "theta_range")
-      ReadRange("theta_range", value, settings.ThetaLow, settings.ThetaHigh);
+      ReadRange("theta_range", value, settings.ThetaLow, settings.ThetaHigh, ranges.ThetaLow,
+                ranges.ThetaHigh);
     else if (name == "omega_range")
-      ReadRange("omega_range", value, settings.OmegaLow, settings.OmegaHigh);
+      ReadRange("omega_range", value, settings.OmegaLow, settings.OmegaHigh, ranges.OmegaLow,
+                ranges.OmegaHigh);
     else if (name == "max_periods")
       settings.MaxPeriods = WholeNumber("max_periods", value, 100'000'000);
     else if (name == "steps_per_period")
@@ -120,6 +125,8 @@ py::dict Basins(const py::kwargs& kwargs) {
   result["attractors"] = attractors;
   result["unresolved"] = basin.Unresolved;
   result["periods"] = basin.Periods;
+  result["record"] =
+      RecordDict(RunMetadataJson(BasinRecord(texts, ranges, basin, DiagnoseBasin(basin))));
   return result;
 }
 

@@ -64,7 +64,8 @@ PYBIND11_MODULE(swaylab, module) {
                    "varied parameter) before the section's. With measures=True, 'measures' holds "
                    "one row per value. A value whose run faults keeps its rows until the fault "
                    "and the sweep goes on, as the tool's does: 'faults' lists each such value "
-                   "(value, text, message).\n") +
+                   "(value, text, step, message), its step the one section() of that value "
+                   "raises with (-1 for a fault before the first step).\n") +
        kParameters)
           .c_str());
   module.def(
@@ -74,8 +75,9 @@ PYBIND11_MODULE(swaylab, module) {
       "`vary2` (up), each measured, none keeping its rows. Returns the columns value, value2, "
       "lambda1, lambda1_error, lambda2 (1/s), sum_check, period (drive periods), rotation "
       "(turns per drive period) and verdict, one entry per point with the first axis fastest "
-      "(reshape to (count2, count) for a picture), and 'faults' (value, value2, message). The "
-      "other keywords are sweep()'s.");
+      "(reshape to (count2, count) for a picture), 'faults' (value, value2, step, message: the "
+      "step as sweep()'s faults) and 'record', the JSON record of swaylab-sweep --vary2 "
+      "--metadata as a dict (its command without outputs). The other keywords are sweep()'s.");
   module.def("basins", &swaylab::python::Basins,
              "basins(**parameters) -> dict\n\n"
              "A basin of attraction on the equation's engine, the labels of swaylab-basins "
@@ -83,7 +85,9 @@ PYBIND11_MODULE(swaylab, module) {
              "with theta0 fastest, as the CSV; 'labels' the same labels as a grid x grid array "
              "(row j: omega0 from low to high); 'attractors' (label, period in drive periods, "
              "rotation in turns per drive period, starts, share); 'unresolved' (starts that did "
-             "not settle, label -1) and 'periods' (drive periods run).\n\n"
+             "not settle, label -1), 'periods' (drive periods run) and 'record', the JSON "
+             "record of swaylab-basins --json as a dict (attractors and diagnostics "
+             "included).\n\n"
              "Keywords: frequency, position, quality, amplitude (as section()), grid=200 (starts "
              "across and up), theta_range=(-pi, pi), omega_range=(-4, 4), max_periods=1000, "
              "steps_per_period=600, threads, progress(done, total) (starts done). Ctrl+C raises "

@@ -6,8 +6,10 @@
 #include "Arguments.h"
 #include "Calls.h"
 #include "Columns.h"
+#include "EngineDrain.h"
 #include "Watch.h"
 #include "sweep/Plane.h"
+#include "sweep/PlaneRecord.h"
 
 namespace swaylab::python {
 namespace {
@@ -58,24 +60,9 @@ py::dict Plane(const py::kwargs& kwargs) {
   TWatch watch(args.Progress);
   TSweepProgress progress;
   TPlaneResults results(plane);
-  const std::int64_t total = 100LL * static_cast<std::int64_t>(plane.Points());
-  {
-    py::gil_scoped_release release;
-    std::unique_ptr<TThreadedSweep> pool =
-        StartPlaneEngine(plane, args.Threads, args.Engine, &progress);
-    const auto look = [&] { watch.Look(progress.Points(), total); };
-    while (!results.Complete()) {
-      std::optional<TValueResult> result = pool->Next(watch.StopToken(), look);
-      if (!result || result->Stopped) break;
-      results.Add(std::move(*result));
-      look();
-    }
-    pool->RequestStop();
-    pool.reset();
-  }
-  watch.RaiseIfStopped();
-  watch.LookNow(total, total);
-  watch.RaiseIfStopped();
+  DrainEngine([&] { return StartPlaneEngine(plane, args.Threads, args.Engine, &progress); },
+              plane.Points(), progress, watch,
+              [&](TValueResult&& result) { results.Add(std::move(result)); });
 
   // The measures CSV's columns, the first axis fastest.
   TMeasureColumns measures;
@@ -91,7 +78,8 @@ py::dict Plane(const py::kwargs& kwargs) {
     measures.Measures.push_back(point.Measures);
     if (!point.Fault.empty())
       faults.append(py::dict(py::arg("value") = measures.Value.back(),
-                             py::arg("value2") = values2.back(), py::arg("message") = point.Fault));
+                             py::arg("value2") = values2.back(), py::arg("step") = point.FaultStep,
+                             py::arg("message") = point.Fault));
   }
   py::dict columns = MeasureArrays(measures);
   py::dict result;
@@ -100,6 +88,7 @@ py::dict Plane(const py::kwargs& kwargs) {
   for (const auto& [name, column] : columns)
     if (std::string(py::str(name)) != "value") result[name] = column;
   result["faults"] = faults;
+  result["record"] = RecordDict(RunMetadataJson(PlaneRecord(plane.Settings(), {})));
   return result;
 }
 

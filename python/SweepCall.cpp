@@ -4,6 +4,7 @@
 #include "Arguments.h"
 #include "Calls.h"
 #include "Columns.h"
+#include "EngineDrain.h"
 #include "Watch.h"
 #include "sim/RunGroup.h"
 #include "sweep/SweepEngine.h"
@@ -17,6 +18,7 @@ namespace {
 struct TValueFault {
   double Value;
   std::string Text, Message;
+  std::int64_t Step;  // -1 for none (rows that could not be kept)
 };
 
 /// The argument that a range error names.
@@ -66,44 +68,37 @@ py::dict Sweep(const py::kwargs& kwargs) {
   TMeasureColumns measures;
   measures.Sweep = true;
   std::vector<TValueFault> faults;
-  const std::int64_t total = 100LL * args.Count;
-  {
-    py::gil_scoped_release release;
-    std::unique_ptr<TThreadedSweep> pool = StartSweepEngine(
+  const auto start = [&] {
+    return StartSweepEngine(
         static_cast<std::size_t>(args.Count), args.Threads, kDefaultGroupWidth,
         [&sweep](std::size_t i) { return sweep.Texts(static_cast<int>(i)); }, options);
-    const auto look = [&] { watch.Look(progress.Points(), total); };
-    for (int k = 0; k < args.Count; ++k) {
-      std::optional<TValueResult> result = pool->Next(watch.StopToken(), look);
-      if (!result || result->Stopped) break;
-      const std::string text = sweep.Text(k);
-      const double value = ValueOfText(text);
-      if (args.Measures) {
-        measures.Value.push_back(value);
-        measures.Measures.push_back(result->Measures.value_or(NoMeasures()));
-      }
-      const bool kept = result->Rows.ForEachRow([&](const TSectionStep& step) {
-        rows.Value.push_back(value);
-        rows.Add(step);
-        return true;
+  };
+  int k = 0;
+  DrainEngine(
+      start, static_cast<std::size_t>(args.Count), progress, watch, [&](TValueResult&& result) {
+        const std::string text = sweep.Text(k++);
+        const double value = ValueOfText(text);
+        if (args.Measures) {
+          measures.Value.push_back(value);
+          measures.Measures.push_back(result.Measures.value_or(NoMeasures()));
+        }
+        const bool kept = result.Rows.ForEachRow([&](const TSectionStep& step) {
+          rows.Value.push_back(value);
+          rows.Add(step);
+          return true;
+        });
+        if (!kept)
+          faults.push_back(
+              {value, text, "the value's rows could not be kept: " + result.Rows.Error(), -1});
+        else if (!result.Fault.empty())
+          faults.push_back({value, text, result.Fault, result.FaultStep});
       });
-      std::string fault = result->Fault;
-      if (!kept) fault = "the value's rows could not be kept: " + result->Rows.Error();
-      if (!fault.empty()) faults.push_back({value, text, fault});
-      look();
-    }
-    pool->RequestStop();
-    pool.reset();
-  }
-  watch.RaiseIfStopped();
-  watch.LookNow(total, total);
-  watch.RaiseIfStopped();
   py::dict result = RowArrays(rows);
   if (args.Measures) result["measures"] = MeasureArrays(measures);
   py::list faultList;
   for (const TValueFault& fault : faults)
     faultList.append(py::dict(py::arg("value") = fault.Value, py::arg("text") = fault.Text,
-                              py::arg("message") = fault.Message));
+                              py::arg("step") = fault.Step, py::arg("message") = fault.Message));
   result["faults"] = faultList;
   result["record"] = RecordDict(RunMetadataJson(SweepRecord(sweep.Settings())));
   return result;

@@ -44,8 +44,8 @@ TPlaneResults::TPlaneResults(const TCheckedPlane& plane)
     : plane_(plane), order_(plane), points_(plane.Points()) {}
 
 void TPlaneResults::Add(TValueResult&& result) {
-  points_[order_.PointOf(done_++)] =
-      TPlanePoint{result.Measures ? *result.Measures : NoMeasures(), std::move(result.Fault)};
+  points_[order_.PointOf(done_++)] = TPlanePoint{result.Measures ? *result.Measures : NoMeasures(),
+                                                 std::move(result.Fault), result.FaultStep};
 }
 
 std::string PlaneMeasuresHeader() { return "value,value2," + MeasuresCsvHeader(); }

@@ -38,7 +38,8 @@ std::unique_ptr<TThreadedSweep> StartPlaneEngine(const TCheckedPlane& plane, int
 /// One point's outcome.
 struct TPlanePoint {
   TRunMeasures Measures;
-  std::string Fault;  // empty when its run completed
+  std::string Fault;            // empty when its run completed
+  std::int64_t FaultStep = -1;  // the step of the fault (TValueResult::FaultStep)
 };
 
 /// The points' results in the plane's order, whatever order they came in.

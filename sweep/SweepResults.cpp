@@ -22,6 +22,7 @@ void TSweepResults::Add(const TValueResult& result) {
   }
   summary.Measures = result.Measures;
   summary.Fault = result.Fault;
+  summary.FaultStep = result.FaultStep;
   const bool kept = !rows_ || result.Rows.ForEachRow([&](const TSectionStep& step) {
     rows_->Add(step);
     return true;

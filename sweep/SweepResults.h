@@ -19,8 +19,9 @@ namespace swaylab {
 struct TValueSummary {
   double Value = 0;  // the value's text as the run read it, NaN when it does not convert
   std::optional<TRunMeasures> Measures;
-  std::string Fault;       // empty when the run completed
-  std::uint64_t Rows = 0;  // section rows (one per crossing when asked)
+  std::string Fault;            // empty when the run completed
+  std::int64_t FaultStep = -1;  // the step of the fault (TValueResult::FaultStep)
+  std::uint64_t Rows = 0;       // section rows (one per crossing when asked)
 };
 
 /// Whether a sweep's results keep the values' rows, for saving them later, or only count them:

@@ -13,6 +13,7 @@
 #include "runtime/X87Math.h"
 #include "sim/CrossingFilter.h"
 #include "sim/RunGroup.h"
+#include "sim/RunLoop.h"
 #include "sim/RunPendulum.h"
 
 namespace swaylab {
@@ -92,6 +93,7 @@ namespace {
 /// A value's result from the end of its run on the equation.
 void TakeOdeEnd(TValueResult& result, TRowKeeper& keeper, TOdeRunEnd&& end) {
   result.Fault = std::move(end.Fault);
+  result.FaultStep = end.FaultStep;
   result.Stopped = end.Ending == TRunEnding::Stopped;
   if (!result.Stopped) keeper.Finish();
   result.Measures = std::move(end.Measures);
@@ -136,16 +138,17 @@ TValueResult RunValue(const TFieldTexts& texts, const TValueOptions& options,
   TRowKeeper keeper(result.Rows, options);
   TRowSelection selection(options.PerCrossing, keeper);
   std::optional<TRunMeasurer> measurer;
+  TRunPoint point;  // RunPendulum's run, whose point keeps the step of a fault
   try {
     const TRunParameters params = ReadRunParameters(texts);
     if (options.Measure) measurer.emplace(params);
-    result.Stopped =
-        RunPendulum(params, selection.Observer(), stop,
-                    {.DriveThread = TDriveThread::Never,
-                     .Section = options.Section,
-                     .Measurer = measurer ? &*measurer : nullptr}) == TRunEnding::Stopped;
+    point = StartPoint(params);
+    result.Stopped = RunStepsWith(ChooseStepper(params, TDriveThread::Never), options.Section,
+                                  params, selection.Observer(), stop, point, params.TotalSteps,
+                                  measurer ? &*measurer : nullptr) == TRunEnding::Stopped;
   } catch (const ERuntimeError& error) {
     result.Fault = error.what();
+    result.FaultStep = point.FaultStep;
   }
   selection.Finish();
   if (!result.Stopped) keeper.Finish();
@@ -183,6 +186,7 @@ void RunValues(std::span<const TFieldTexts> values, const TValueOptions& options
     TValueResult& result = results[runValue[r]];
     value.Selection.Finish();
     result.Fault = end.Fault;
+    result.FaultStep = end.FaultStep;
     result.Stopped = end.Ending == TRunEnding::Stopped;
     if (!result.Stopped) value.Keeper.Finish();
     if (value.Measurer) result.Measures = value.Measurer->Result();

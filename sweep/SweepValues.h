@@ -58,10 +58,14 @@ std::vector<std::string> SweepValueTexts(const std::string& from, const std::str
 inline constexpr std::size_t kValueRowsInMemory = std::size_t{1} << 16;
 
 /// What one value of a sweep gave: its rows (all section steps, or the middle row of each
-/// crossing) up to the end of its run or to its fault, and the fault's message.
+/// crossing) up to the end of its run or to its fault, and the fault's message and step.
 struct TValueResult {
   TSectionRowStore Rows{kValueRowsInMemory};
   std::string Fault;  // empty when the run completed
+  /// The step in which the fault came (the map's step, or the equation's), as the value's run
+  /// alone reports it; -1 without a fault or for one before the first step (texts that do not
+  /// convert, a value that could not run).
+  std::int64_t FaultStep = -1;
   /// A stop request ended the run early: its rows are only the first of the value's.
   bool Stopped = false;
   /// The run's Lyapunov exponents, period and verdict, when they were asked for: of the steps

@@ -327,6 +327,7 @@ TEST(RunValues, EachValueGetsWhatRunValueGivesIt) {
               "value " + std::to_string(v) + (perCrossing ? ", per crossing" : "") +
               (section == TSectionKind::Phase ? ", phase" : "") + (measure ? ", measured" : "");
           EXPECT_EQ(together[v].Fault, alone.Fault) << which;
+          EXPECT_EQ(together[v].FaultStep, alone.FaultStep) << which;
           std::vector<TSectionStep> a, b;
           together[v].Rows.ForEachRow(
               [&](const TSectionStep& step) { return a.push_back(step), true; });
@@ -337,6 +338,11 @@ TEST(RunValues, EachValueGetsWhatRunValueGivesIt) {
               << which;
         }
         EXPECT_EQ(together[1].Fault, "'1.5' is not a valid integer value");
+        // A fault's step: none for a run that completes or whose text does not convert.
+        EXPECT_EQ(together[0].FaultStep, -1);
+        EXPECT_EQ(together[1].FaultStep, -1);
+        EXPECT_EQ(together[3].FaultStep, 0);
+        EXPECT_GT(together[5].FaultStep, 0);
         EXPECT_EQ(together[4].Fault, "Floating point overflow");  // the position's text
         EXPECT_EQ(together[5].Fault, "Floating point overflow");  // the phase's sum
         EXPECT_FALSE(together[6].Rows.Empty());

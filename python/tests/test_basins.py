@@ -1,4 +1,6 @@
-"""basins() gives the labels of swaylab-basins --labels, bit for bit, and refuses bad grids."""
+"""basins() gives the labels of swaylab-basins --labels, bit for bit, and its --json record, and
+refuses bad grids."""
+import json
 import subprocess
 
 import numpy as np
@@ -29,11 +31,12 @@ def tool_arguments(keywords):
 @pytest.mark.parametrize("keywords", BASINS)
 def test_basins_equal_the_tool(keywords, tmp_path):
     result = swaylab.basins(**keywords)
-    labels = tmp_path / "labels.csv"
+    labels, record = tmp_path / "labels.csv", tmp_path / "record.json"
     done = subprocess.run([tool_path("SWAYLAB_BASINS"), *tool_arguments(keywords), "--labels",
-                           str(labels)], capture_output=True, text=True)
+                           str(labels), "--json", str(record)], capture_output=True, text=True)
     assert done.returncode == 0, done.stderr
     assert_same_bits(result, read_csv(labels))
+    assert result["record"] == json.loads(record.read_text())
     grid = keywords["grid"]
     assert result["labels"].shape == (grid, grid)
     for attractor in result["attractors"]:

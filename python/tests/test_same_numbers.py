@@ -102,3 +102,27 @@ def test_sweep_equals_the_tool(keywords, run_tool):
     assert tool.status == (1 if result["faults"] else 0), tool.stderr
     for fault in result["faults"]:
         assert f"value {fault['text']}: {fault['message']}" in tool.stderr
+
+
+# The sweeps above with a value that faults (quality 0, in the first step), and sweeps whose
+# every value runs away and faults thousands of steps in, each at its own step.
+FAULTED_SWEEPS = [case for case in SWEEPS if "fault" in case.id] + [
+    pytest.param(dict(vary="quality", start=-0.05, stop=-0.04, count=4, steps=steps, skip=0,
+                      threads=2, engine=engine), id=f"runaway-{engine}")
+    for engine, steps in (("map", 30000), ("ode", 300000))
+]
+
+
+@pytest.mark.parametrize("keywords", FAULTED_SWEEPS)
+def test_sweep_fault_has_the_step_of_its_section(keywords):
+    """Each faulted value of a sweep tells the step and message that section() raises for that
+    value alone, on either engine and from any thread."""
+    faults = swaylab.sweep(**keywords)["faults"]
+    assert faults
+    fixed = {name: value for name, value in keywords.items()
+             if name not in ("vary", "start", "stop", "count", "threads")}
+    for fault in faults:
+        with pytest.raises(swaylab.FaultError) as raised:
+            swaylab.section(**fixed, **{keywords["vary"]: fault["text"]})
+        assert fault["step"] >= 0
+        assert (fault["step"], fault["message"]) == (raised.value.step, raised.value.message)

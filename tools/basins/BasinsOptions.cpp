@@ -8,7 +8,6 @@
 #include "runtime/NumberText.h"
 #include "runtime/OutputFile.h"
 #include "runtime/Processors.h"
-#include "sim/CsvNumber.h"
 
 namespace swaylab {
 namespace {
@@ -44,10 +43,8 @@ std::optional<std::string> ReadRange(const TParsedCommandLine& command, const st
                                      std::string& highText) {
   const auto texts = command.OptionTexts(option);
   if (!texts) {
-    lowText.clear();
-    highText.clear();
-    AppendCsvNumber(lowText, low);  // every digit: the record's command makes the same grid
-    AppendCsvNumber(highText, high);
+    lowText = BasinBoundText(low);
+    highText = BasinBoundText(high);
     return std::nullopt;
   }
   if (auto problem = ReadNumber(option, (*texts)[0], low)) return problem;
@@ -156,10 +153,10 @@ std::optional<std::string> ParseBasinsOptions(int argc, const char* const* argv,
     o.Settings.Cells = *cells;
   }
   if (auto problem = ReadRange(command, "--theta-range", o.Settings.ThetaLow, o.Settings.ThetaHigh,
-                               o.ThetaLowText, o.ThetaHighText))
+                               o.RangeTexts.ThetaLow, o.RangeTexts.ThetaHigh))
     return problem;
   if (auto problem = ReadRange(command, "--omega-range", o.Settings.OmegaLow, o.Settings.OmegaHigh,
-                               o.OmegaLowText, o.OmegaHighText))
+                               o.RangeTexts.OmegaLow, o.RangeTexts.OmegaHigh))
     return problem;
   if (const auto text = command.Option("--max-periods")) {
     const auto periods = WholeNumber(*text, 100'000'000);

@@ -5,24 +5,28 @@
 #include <optional>
 #include <string>
 
+#include "basins/BasinRecord.h"
 #include "basins/BasinSettings.h"
 #include "cmdline/CommandLine.h"
 
 namespace swaylab {
 
-inline constexpr std::string_view kBasinsToolName = "swaylab-basins";
-
 struct TBasinsOptions {
   TBasinSettings Settings;
   TFieldTexts Texts;  // the parameters' texts, as read (with AcceptPoint)
-  /// The grid's ranges as given, with "." as the decimal point, for the record.
-  std::string ThetaLowText, ThetaHighText, OmegaLowText, OmegaHighText;
+  TBasinRangeTexts RangeTexts;
   int Threads = 1;
   std::optional<std::string> PicturePath, LabelsPath, JsonPath;
   bool Help = false;
 };
 
 const TToolDescription& BasinsToolDescription();
+
+/// The record of a basin computed with these options.
+inline TRunMetadata BasinRecord(const TBasinsOptions& options, const TBasin& basin,
+                                const TBasinDiagnostics& diagnostics) {
+  return BasinRecord(options.Texts, options.RangeTexts, basin, diagnostics);
+}
 
 /// Parses and checks the arguments into `options`: the message of the first problem (bad
 /// usage), naming its option.

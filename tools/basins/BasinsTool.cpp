@@ -9,7 +9,6 @@
 
 #include "BasinsOptions.h"
 #include "BasinsPicture.h"
-#include "BasinsRecord.h"
 #include "basins/BasinComputation.h"
 #include "basins/BasinShareBytes.h"
 #include "cmdline/CommandLine.h"

@@ -18,12 +18,14 @@ constexpr std::size_t kRowsPerPiece = std::size_t{1} << 16;
 
 bool SendValueResult(TProcessTransport& transport, const TValueResult& result,
                      std::stop_token interrupt) {
-  // A row that could not be kept is the value's fault, told with the rows before it.
-  const std::string fault = result.Rows.Error().empty()
-                                ? result.Fault
-                                : "the value's rows could not be kept: " + result.Rows.Error();
-  const std::uint64_t sizes[3] = {fault.size(), result.Rows.Size(), result.Measures ? 1u : 0u};
-  if (!transport.SendBytes(sizes, sizeof sizes, interrupt) ||
+  // A row that could not be kept is the value's fault, told with the rows before it and no step.
+  const bool rowsKept = result.Rows.Error().empty();
+  const std::string fault =
+      rowsKept ? result.Fault : "the value's rows could not be kept: " + result.Rows.Error();
+  const std::int64_t faultStep = rowsKept ? result.FaultStep : -1;
+  const std::uint64_t header[4] = {fault.size(), result.Rows.Size(), result.Measures ? 1u : 0u,
+                                   static_cast<std::uint64_t>(faultStep)};
+  if (!transport.SendBytes(header, sizeof header, interrupt) ||
       !transport.SendBytes(fault.data(), fault.size(), interrupt))
     return false;
   // The measures as their bytes: every process is the same program on the same kind of machine.
@@ -47,26 +49,27 @@ bool SendValueResult(TProcessTransport& transport, const TValueResult& result,
   if (!piece.empty() && !sendPiece()) return false;
   // Rows that could not be read back: send blank rows so that the counts agree.
   piece.assign(1, TSectionStep{});
-  for (; count < sizes[1]; ++count)
+  for (; count < header[1]; ++count)
     if (!transport.SendBytes(piece.data(), sizeof(TSectionStep), interrupt)) return false;
   return true;
 }
 
 std::optional<TValueResult> ReceiveValueResult(TProcessTransport& transport, int from,
                                                std::stop_token interrupt) {
-  std::uint64_t sizes[3];
-  if (!transport.ReceiveBytes(sizes, sizeof sizes, from, interrupt)) return std::nullopt;
+  std::uint64_t header[4];  // the fault's size, the rows, whether measures come, the step
+  if (!transport.ReceiveBytes(header, sizeof header, from, interrupt)) return std::nullopt;
   TValueResult result;
-  result.Fault.resize(sizes[0]);
+  result.FaultStep = static_cast<std::int64_t>(header[3]);
+  result.Fault.resize(header[0]);
   if (!transport.ReceiveBytes(result.Fault.data(), result.Fault.size(), from, interrupt))
     return std::nullopt;
-  if (sizes[2] != 0 &&
+  if (header[2] != 0 &&
       !transport.ReceiveBytes(&result.Measures.emplace(), sizeof(TRunMeasures), from, interrupt))
     return std::nullopt;
   std::vector<TSectionStep> piece;
-  for (std::uint64_t received = 0; received < sizes[1]; received += piece.size()) {
+  for (std::uint64_t received = 0; received < header[1]; received += piece.size()) {
     piece.resize(
-        static_cast<std::size_t>(std::min<std::uint64_t>(kRowsPerPiece, sizes[1] - received)));
+        static_cast<std::size_t>(std::min<std::uint64_t>(kRowsPerPiece, header[1] - received)));
     if (!transport.ReceiveBytes(piece.data(), piece.size() * sizeof(TSectionStep), from, interrupt))
       return std::nullopt;
     for (const TSectionStep& step : piece) result.Rows.Add(step);

@@ -9,8 +9,9 @@
 
 namespace swaylab {
 
-/// Sends the result to rank 0 as its fault text, its measures' bytes (when it has them) and its
-/// rows' bytes, in pieces of at most 65,536 rows; false when `interrupt` stopped the transfer.
+/// Sends the result to rank 0 as its fault text and step, its measures' bytes (when it has them)
+/// and its rows' bytes, in pieces of at most 65,536 rows; false when `interrupt` stopped the
+/// transfer.
 bool SendValueResult(TProcessTransport& transport, const TValueResult& result,
                      std::stop_token interrupt);
 

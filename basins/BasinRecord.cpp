@@ -1,8 +1,8 @@
-#include "BasinsRecord.h"
+#include "BasinRecord.h"
 
+#include <algorithm>
 #include <cmath>
 
-#include "cmdline/ParameterOptions.h"
 #include "runtime/NumberText.h"
 #include "runtime/ProgramVersion.h"
 #include "sim/CsvNumber.h"
@@ -41,6 +41,12 @@ std::string DiagnosticsJson(const TBasinDiagnostics& d) {
 
 }  // namespace
 
+std::string BasinBoundText(double bound) {
+  std::string text;
+  AppendCsvNumber(text, bound);
+  return text;
+}
+
 TBasinDiagnostics DiagnoseBasin(const TBasin& basin) {
   return {BasinEntropy(basin.Labels, basin.Settings.Cells),
           BasinUncertainty(basin.Labels, basin.Settings.Cells)};
@@ -68,29 +74,30 @@ std::string WriteBasinLabels(TOutputFile& file, const TBasin& basin) {
   return {};
 }
 
-TRunMetadata BasinRecord(const TBasinsOptions& o, const TBasin& basin,
-                         const TBasinDiagnostics& diagnostics) {
+TRunMetadata BasinRecord(const TFieldTexts& texts, const TBasinRangeTexts& ranges,
+                         const TBasin& basin, const TBasinDiagnostics& diagnostics) {
   const TBasinSettings& s = basin.Settings;
   TRunMetadata record{
       std::string(kBasinsToolName), ProgramVersion(), {}, {}, {std::string(kBasinsToolName)}};
-  for (const auto& [field, reason] : BasinsToolDescription().Omitted)
-    record.Omitted.push_back(field);
-  for (const TParameterField field :
-       {TParameterField::DriveFrequency, TParameterField::SectionPosition,
-        TParameterField::QualityFactor, TParameterField::ForceAmplitude}) {
-    const std::string text = WithDecimalPoint(o.Texts[static_cast<std::size_t>(field)]);
+  // The fields a basin does not take stay out of the record.
+  for (const auto& info : kParameterFields)
+    if (std::find(std::begin(kBasinFields), std::end(kBasinFields), info.Field) ==
+        std::end(kBasinFields))
+      record.Omitted.push_back(info.Field);
+  for (const TParameterField field : kBasinFields) {
+    const std::string text = WithDecimalPoint(texts[static_cast<std::size_t>(field)]);
     record.Texts[static_cast<std::size_t>(field)] = text;
-    record.Command.insert(record.Command.end(), {ParameterOption(field), text});
+    record.Command.insert(record.Command.end(), {"--" + std::string(ParameterName(field)), text});
   }
   record.Options = {{"grid", std::to_string(s.Cells)},
-                    {"theta-range", o.ThetaLowText + " " + o.ThetaHighText},
-                    {"omega-range", o.OmegaLowText + " " + o.OmegaHighText},
+                    {"theta-range", ranges.ThetaLow + " " + ranges.ThetaHigh},
+                    {"omega-range", ranges.OmegaLow + " " + ranges.OmegaHigh},
                     {"max-periods", std::to_string(s.MaxPeriods)},
                     {"steps-per-period", std::to_string(s.StepsPerPeriod)}};
   record.Command.insert(
       record.Command.end(),
-      {"--grid", std::to_string(s.Cells), "--theta-range", o.ThetaLowText, o.ThetaHighText,
-       "--omega-range", o.OmegaLowText, o.OmegaHighText, "--max-periods",
+      {"--grid", std::to_string(s.Cells), "--theta-range", ranges.ThetaLow, ranges.ThetaHigh,
+       "--omega-range", ranges.OmegaLow, ranges.OmegaHigh, "--max-periods",
        std::to_string(s.MaxPeriods), "--steps-per-period", std::to_string(s.StepsPerPeriod)});
   record.Members = {{"starts", std::to_string(basin.StartCount())},
                     {"unresolved", std::to_string(basin.Unresolved)},
