@@ -220,11 +220,12 @@ int RunSectionTool(int argc, const char* const* argv, std::FILE* out, std::FILE*
     }
   }
   if (outputs.MetadataPath &&
-      !WriteMetadataFile(
-          *outputs.MetadataPath,
-          WithEngine(SectionRecord(std::string(kName), texts, outputs.PerCrossing, outputs.Section),
-                     outputs.Engine),
-          err, kName))
+      !WriteMetadataFile(*outputs.MetadataPath,
+                         WithOutputs(WithEngine(SectionRecord(std::string(kName), texts,
+                                                              outputs.PerCrossing, outputs.Section),
+                                                outputs.Engine),
+                                     outputs),
+                         err, kName))
     status = kExitFailed;
   if (!rowsOut.Finish(err)) return kExitFailed;
   if (InterruptionToken().stop_requested()) return InterruptedExitStatus();
