@@ -43,8 +43,8 @@ inline constexpr TToolOption kMeasuresOption = {
     "and verdict, as one CSV row in FILE"};
 inline constexpr TToolOption kMetadataOption = {
     "--metadata", "FILE",
-    "write a JSON record of the date, the build, the processor,\nthe fields, the options and "
-    "the command that remakes the outputs"};
+    "write a JSON record of the date, the build, the processor,\n"
+    "the fields, the options and the command that makes every\noutput again"};
 
 /// Reads the shared options of a parsed command line into `options`. Returns the message of a
 /// bad one, a usage error: "--section takes cosine or phase, not 'sine'"; the engine's options
