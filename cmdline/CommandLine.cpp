@@ -189,8 +189,14 @@ std::string FieldErrorText(const EFieldError& error, const TFieldTexts& accepted
   return ParameterOption(error.Field()) + ": " + message;
 }
 
+void ReportRecordWarning(std::FILE* err, std::string_view tool, const TRunMetadata& metadata) {
+  if (!metadata.Provenance.DateWarning.empty())
+    ReportError(err, tool, "warning: " + metadata.Provenance.DateWarning);
+}
+
 bool WriteMetadataFile(const std::string& path, const TRunMetadata& metadata, std::FILE* err,
                        std::string_view tool) {
+  ReportRecordWarning(err, tool, metadata);
   TOutputFile file(path);
   if (file.Open() && file.Commit(RunMetadataJson(metadata))) return true;
   ReportError(err, tool, "cannot write the record '" + path + "': " + file.Error());

@@ -93,7 +93,12 @@ std::string AcceptPoint(std::string text);
 std::string FieldErrorText(const EFieldError& error, const TFieldTexts& accepted,
                            const TFieldTexts& given);
 
-/// Writes the run's record as JSON to `path`; reports a failure on `err`.
+/// A malformed SOURCE_DATE_EPOCH costs no output: the record bears the clock's date, and this
+/// says so on `err` ("swaylab-sweep: warning: SOURCE_DATE_EPOCH 'x' is not ...").
+void ReportRecordWarning(std::FILE* err, std::string_view tool, const TRunMetadata& metadata);
+
+/// Writes the run's record as JSON to `path`; reports a failure, and ReportRecordWarning, on
+/// `err`.
 bool WriteMetadataFile(const std::string& path, const TRunMetadata& metadata, std::FILE* err,
                        std::string_view tool);
 

@@ -42,6 +42,14 @@ std::optional<TOutputRefusal> RowsFileRefusal(TRowOutput& rows) {
   return std::nullopt;
 }
 
+TRunMetadata WithOutputs(TRunMetadata record, const TOutputOptions& options) {
+  for (const auto& [option, path] : {std::pair{kOutputOption.Name, &options.OutputPath},
+                                     std::pair{kPngOption.Name, &options.PicturePath},
+                                     std::pair{kMeasuresOption.Name, &options.MeasuresPath}})
+    if (*path) record.Command.insert(record.Command.end(), {std::string(option), **path});
+  return record;
+}
+
 std::optional<TOutputRefusal> CheckOutputs(const TOutputOptions& options, TRowOutput& rows) {
   if (auto refusal = OutputPlacesRefusal(options, rows)) return refusal;
   return RowsFileRefusal(rows);

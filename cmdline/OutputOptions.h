@@ -43,7 +43,8 @@ inline constexpr TToolOption kMeasuresOption = {
     "and verdict, as one CSV row in FILE"};
 inline constexpr TToolOption kMetadataOption = {
     "--metadata", "FILE",
-    "write a JSON record of the fields, the options and the\ncommand that makes the same rows"};
+    "write a JSON record of the date, the build, the processor,\n"
+    "the fields, the options and the command that makes every\noutput again"};
 
 /// Reads the shared options of a parsed command line into `options`. Returns the message of a
 /// bad one, a usage error: "--section takes cosine or phase, not 'sine'"; the engine's options
@@ -66,6 +67,11 @@ std::optional<TOutputRefusal> OutputPlacesRefusal(const TOutputOptions& options,
 /// The second: the rows' file opened, so that one that cannot be written is told before the
 /// run. A refusal is a failure, kExitFailed.
 std::optional<TOutputRefusal> RowsFileRefusal(TRowOutput& rows);
+
+/// The record with the outputs asked for added to its command, with their names as given:
+/// --output, --png and --measures, so that the command remakes every one of them. Not
+/// --metadata: the command is the record's own content, and the record names no file of itself.
+TRunMetadata WithOutputs(TRunMetadata record, const TOutputOptions& options);
 
 /// Both checks, in that order: what a tool checks of its outputs before it runs.
 std::optional<TOutputRefusal> CheckOutputs(const TOutputOptions& options, TRowOutput& rows);

@@ -13,6 +13,7 @@ TLyapunovExponents TOdeLyapunov::Result(int stepsPerPeriod) const {
   TLyapunovExponents result;
   result.SumReference = sumReference_;
   result.MeasuredSteps = periods_ * stepsPerPeriod;
+  result.MeasuredPeriods = static_cast<double>(periods_);
   if (periods_ == 0) {
     result.Lambda1 = result.Lambda2 = result.Lambda1Error =
         std::numeric_limits<double>::quiet_NaN();

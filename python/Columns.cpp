@@ -62,7 +62,7 @@ py::dict RowArrays(const TRowColumns& rows) {
 py::dict MeasureArrays(const TMeasureColumns& columns) {
   const std::vector<std::string> names = HeaderNames(MeasuresCsvHeader());
   const std::vector<TRunMeasures>& m = columns.Measures;
-  std::vector<double> numbers[4], rotation;
+  std::vector<double> numbers[4], rotation, measuredPeriods;
   std::vector<std::int32_t> period;
   py::list verdicts;
   for (const TRunMeasures& one : m) {
@@ -73,6 +73,7 @@ py::dict MeasureArrays(const TMeasureColumns& columns) {
     period.push_back(one.Period);
     rotation.push_back(one.Rotation);
     verdicts.append(py::str(std::string(VerdictName(one.Verdict))));
+    measuredPeriods.push_back(one.MeasuredPeriods);
   }
   py::dict arrays;
   if (columns.Sweep) arrays["value"] = Array(columns.Value);
@@ -80,6 +81,7 @@ py::dict MeasureArrays(const TMeasureColumns& columns) {
   arrays[names.at(4).c_str()] = Array(period);
   arrays[names.at(5).c_str()] = Array(rotation);
   arrays[names.at(6).c_str()] = py::module_::import("numpy").attr("array")(verdicts, "U");
+  arrays[names.at(7).c_str()] = Array(measuredPeriods);
   return arrays;
 }
 

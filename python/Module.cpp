@@ -28,7 +28,8 @@ Options:
   section='cosine'  'cosine' or 'phase' (the map only)
   per_crossing=False  one row per crossing: the middle of each run of section steps (map only)
   measures=False    also return 'measures': Lyapunov exponents (1/s), period (drive periods),
-                    rotation (turns per drive period) and verdict
+                    rotation (turns per drive period), verdict and measured_periods (the
+                    drive periods measured; a verdict wants some hundreds, see the README)
   threads           worker threads (default: every processor this process may use)
   progress          a callable progress(done, total), called from the calling thread
                     (works with tqdm: lambda done, total: bar.update(done - bar.n))
@@ -74,10 +75,11 @@ PYBIND11_MODULE(swaylab, module) {
       "A parameter plane: one run for each pair of values of `vary` (across, fastest) and "
       "`vary2` (up), each measured, none keeping its rows. Returns the columns value, value2, "
       "lambda1, lambda1_error, lambda2 (1/s), sum_check, period (drive periods), rotation "
-      "(turns per drive period) and verdict, one entry per point with the first axis fastest "
-      "(reshape to (count2, count) for a picture), 'faults' (value, value2, step, message: the "
-      "step as sweep()'s faults) and 'record', the JSON record of swaylab-sweep --vary2 "
-      "--metadata as a dict (its command without outputs). The other keywords are sweep()'s.");
+      "(turns per drive period), verdict and measured_periods, one entry per point with the "
+      "first axis fastest (reshape to (count2, count) for a picture), 'faults' (value, value2, "
+      "step, message: the step as sweep()'s faults) and 'record', the JSON record of "
+      "swaylab-sweep --vary2 --metadata as a dict (its command without outputs). The other "
+      "keywords are sweep()'s.");
   module.def("basins", &swaylab::python::Basins,
              "basins(**parameters) -> dict\n\n"
              "A basin of attraction on the equation's engine, the labels of swaylab-basins "

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs both tools of two builds on a table of command lines and compares their rows, measures,
-# pictures, error texts and exit statuses byte for byte: the check before and after a change
-# that may touch a run. Prints one line per command line that differs, and a count.
+# pictures, error texts, records and exit statuses byte for byte: the check before and after a
+# change that may touch a run. The records' date and commit lines are left out. Prints one line per command line that differs, and a count.
 #   scripts/compare-builds.sh OLD_BUILD_FOLDER NEW_BUILD_FOLDER
 set -uo pipefail
 [ $# -eq 2 ] || { echo "usage: scripts/compare-builds.sh OLD_BUILD NEW_BUILD" >&2; exit 2; }
@@ -62,6 +62,9 @@ for run in "${runs[@]}"; do
     echo "$status" >"$work/$side/status"
     # The progress line and the output paths are not the run's.
     sed -i -e 's/^.*\r//' -e "s|$work/$side/||g" "$work/$side/err.txt"
+    # A record's date and commit differ between two builds by nature; its paths name the side.
+    [ -e "$work/$side/d.json" ] &&
+      sed -i -e '/^  "date": /d' -e '/^  "commit": /d' -e "s|$work/$side/||g" "$work/$side/d.json"
   done
   for file in rows.csv err.txt status m.csv p.png d.json; do
     if [ -e "$work/old/$file" ] || [ -e "$work/new/$file" ]; then

@@ -28,6 +28,7 @@ std::int32_t StableInterval(double damping) {
 
 TLyapunovMeasure::TLyapunovMeasure(const TRunParameters& params)
     : damping_(params.QualityFactor == 0 ? -INFINITY : 1.0 - StepSize / params.QualityFactor),
+      periodsPerStep_(StepSize * std::fabs(params.DriveFrequency) / kBatchTwoPi),
       interval_(StableInterval(damping_)),
       skippedSteps_(std::max<std::int32_t>(0, params.SkippedSteps)),
       measuring_(skippedSteps_ == 0),
@@ -69,6 +70,7 @@ TLyapunovExponents TLyapunovMeasure::Result() const {
     steps += pending;
   }
   result.MeasuredSteps = steps;
+  result.MeasuredPeriods = static_cast<double>(steps) * periodsPerStep_;
   if (steps == 0) {
     result.Lambda1 = result.Lambda2 = result.Lambda1Error = kNaN;
     return result;

@@ -18,6 +18,7 @@ struct TLyapunovExponents {
   double Lambda2 = 0;
   double SumReference = 0;         // ln|1 - h/q| / h, what Lambda1 + Lambda2 must be
   std::int64_t MeasuredSteps = 0;  // the steps after the skipped ones
+  double MeasuredPeriods = 0;      // the drive periods those steps span; 0 without a drive
 };
 
 /// One step maps (theta, omega) to theta' = theta + h omega and
@@ -69,7 +70,8 @@ class TLyapunovMeasure {
   // second_ = (u_omega, v_omega).
   TPair first_ = {1.0, 0.0};
   TPair second_ = {0.0, 1.0};
-  double damping_;  // 1 - h/q, the determinant of every step
+  double damping_;         // 1 - h/q, the determinant of every step
+  double periodsPerStep_;  // h |frequency| / 2 pi: the drive periods of one step
   std::int32_t interval_;
   std::int32_t stepsToNormalization_;
   std::int32_t stretchSteps_;  // the steps that the current stretch will hold

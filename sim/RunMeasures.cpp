@@ -30,6 +30,7 @@ TRunMeasures CombineMeasures(const TLyapunovExponents& exponents, const TPeriodF
   measures.SumCheck = sum == exponents.SumReference ? 0.0 : sum - exponents.SumReference;
   measures.Period = period.Period;
   measures.Rotation = period.Rotation;
+  measures.MeasuredPeriods = exponents.MeasuredPeriods;
   // NaN compares false: without an error bar nothing is clearly positive.
   const bool clearlyPositive = exponents.Lambda1 > 3 * exponents.Lambda1Error;
   if (period.Period > 0)
@@ -41,10 +42,10 @@ TRunMeasures CombineMeasures(const TLyapunovExponents& exponents, const TPeriodF
   return measures;
 }
 
-TRunMeasures NoMeasures() { return {NAN, NAN, NAN, NAN, 0, NAN, TVerdict::Undetermined}; }
+TRunMeasures NoMeasures() { return {NAN, NAN, NAN, NAN, 0, NAN, TVerdict::Undetermined, 0}; }
 
 std::string MeasuresCsvHeader() {
-  return "lambda1,lambda1_error,lambda2,sum_check,period,rotation,verdict\n";
+  return "lambda1,lambda1_error,lambda2,sum_check,period,rotation,verdict,measured_periods\n";
 }
 
 void AppendMeasuresRow(std::string& text, const TRunMeasures& measures) {
@@ -58,6 +59,8 @@ void AppendMeasuresRow(std::string& text, const TRunMeasures& measures) {
   AppendCsvNumber(text, measures.Rotation);
   text += ',';
   text += VerdictName(measures.Verdict);
+  text += ',';
+  AppendCsvNumber(text, measures.MeasuredPeriods);
   text += '\n';
 }
 

@@ -24,6 +24,7 @@ struct TRunMeasures {
   int Period = 0;       // in drive periods, 0 when none was found
   double Rotation = 0;  // turns per drive period
   TVerdict Verdict = TVerdict::Undetermined;
+  double MeasuredPeriods = 0;  // the drive periods measured, after the skipped steps
 };
 
 /// The verdict: "periodic" when the crossings repeat and lambda1 is not clearly positive;
@@ -36,7 +37,8 @@ TRunMeasures CombineMeasures(const TLyapunovExponents& exponents, const TPeriodF
 /// step, NaN for every number, no period, undetermined.
 TRunMeasures NoMeasures();
 
-/// "lambda1,lambda1_error,lambda2,sum_check,period,rotation,verdict" and a newline.
+/// "lambda1,lambda1_error,lambda2,sum_check,period,rotation,verdict,measured_periods" and a
+/// newline: the count last, so that readers of the earlier columns by position keep working.
 std::string MeasuresCsvHeader();
 
 /// Appends one row: numbers with 17 significant digits and "." as the decimal point, as the

@@ -49,7 +49,11 @@ std::string ShellCommand(const std::vector<std::string>& words) {
 
 std::string RunMetadataJson(const TRunMetadata& metadata) {
   std::string json = "{\n  \"program\": " + JsonString(metadata.Program) +
-                     ",\n  \"version\": " + JsonString(metadata.Version) + ",\n  \"fields\": {";
+                     ",\n  \"version\": " + JsonString(metadata.Version) +
+                     ",\n  \"commit\": " + JsonString(metadata.Provenance.Commit) +
+                     ",\n  \"date\": " + JsonString(metadata.Provenance.Date) +
+                     ",\n  \"processor\": " + JsonString(metadata.Provenance.Processor) +
+                     ",\n  \"fields\": {";
   bool first = true;
   for (const auto& info : kParameterFields) {
     if (std::find(metadata.Omitted.begin(), metadata.Omitted.end(), info.Field) !=

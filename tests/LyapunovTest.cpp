@@ -98,8 +98,18 @@ TEST(LyapunovMeasure, NothingIsMeasuredDuringTheSkippedSteps) {
   EXPECT_TRUE(std::isnan(e.Lambda1));
   EXPECT_TRUE(std::isnan(e.Lambda2));
   EXPECT_TRUE(std::isnan(e.Lambda1Error));
+  EXPECT_EQ(e.MeasuredPeriods, 0.0);
   // One step more is measured.
   EXPECT_EQ(MeasureSteps(Pendulum(1.15, 2.0, 5000), 5001).MeasuredSteps, 1);
+}
+
+TEST(LyapunovMeasure, CountsTheDrivePeriodsAfterTheSkippedSteps) {
+  // A drive period of 2 pi / 0.6666666 s is 94247.78 steps of 1e-4 s.
+  EXPECT_NEAR(MeasureSteps(Pendulum(1.15, 2.0, 5000), 5000 + 942478).MeasuredPeriods, 10.0, 1e-5);
+  // Without a drive there are no periods to count, whatever the steps.
+  TRunParameters undriven = Pendulum(1.15, 2.0, 0);
+  undriven.DriveFrequency = 0;
+  EXPECT_EQ(MeasureSteps(undriven, 20000).MeasuredPeriods, 0.0);
 }
 
 TEST(LyapunovMeasure, TheErrorNeedsTenBatchesOfADrivePeriodEach) {

@@ -68,16 +68,16 @@ TEST(CombineMeasures, SumCheckIsTheResidualOfTheSumRule) {
 
 TEST(MeasuresCsv, HeaderAndRow) {
   EXPECT_EQ(MeasuresCsvHeader(),
-            "lambda1,lambda1_error,lambda2,sum_check,period,rotation,verdict\n");
+            "lambda1,lambda1_error,lambda2,sum_check,period,rotation,verdict,measured_periods\n");
   std::string text;
-  AppendMeasuresRow(text, {0.1, 0.003, -0.6, 1e-14, 0, -0.046, TVerdict::Chaotic});
-  AppendMeasuresRow(text, {-0.25, kNaN, -0.25, 0, 1, 1, TVerdict::Periodic});
-  AppendMeasuresRow(text, {kNaN, kNaN, kNaN, kNaN, 0, kNaN, TVerdict::Undetermined});
+  AppendMeasuresRow(text, {0.1, 0.003, -0.6, 1e-14, 0, -0.046, TVerdict::Chaotic, 1591.5});
+  AppendMeasuresRow(text, {-0.25, kNaN, -0.25, 0, 1, 1, TVerdict::Periodic, 200});
+  AppendMeasuresRow(text, NoMeasures());
   EXPECT_EQ(text,
             "0.10000000000000001,0.0030000000000000001,-0.59999999999999998,1e-14,0,"
-            "-0.045999999999999999,chaotic\n"
-            "-0.25,nan,-0.25,0,1,1,periodic\n"
-            "nan,nan,nan,nan,0,nan,undetermined\n");
+            "-0.045999999999999999,chaotic,1591.5\n"
+            "-0.25,nan,-0.25,0,1,1,periodic,200\n"
+            "nan,nan,nan,nan,0,nan,undetermined,0\n");
 }
 
 /// Sets the decimal separator for one test and restores it.
@@ -95,8 +95,8 @@ class DecimalSeparatorGuard {
 TEST(MeasuresCsv, RowKeepsThePointWhateverTheSeparator) {
   const DecimalSeparatorGuard comma(',');
   std::string text;
-  AppendMeasuresRow(text, {0.5, 0.25, -1.5, 0, 2, 0.5, TVerdict::Periodic});
-  EXPECT_EQ(text, "0.5,0.25,-1.5,0,2,0.5,periodic\n");
+  AppendMeasuresRow(text, {0.5, 0.25, -1.5, 0, 2, 0.5, TVerdict::Periodic, 12.5});
+  EXPECT_EQ(text, "0.5,0.25,-1.5,0,2,0.5,periodic,12.5\n");
 }
 
 struct TFootCase {

@@ -2,6 +2,7 @@
 import csv
 import json
 import os
+import shlex
 import subprocess
 
 import numpy as np
@@ -28,6 +29,19 @@ def read_csv(path):
         else:
             columns[name] = np.array([float(c) for c in cells], dtype=np.float64)
     return columns
+
+
+def without_outputs(record):
+    """The record with its command as words and the output files' words taken out: the tool's
+    command names the files it wrote, the module writes none."""
+    words, kept = shlex.split(record["command"]), []
+    while words:
+        word = words.pop(0)
+        if word in ("--output", "--measures", "--png"):
+            words.pop(0)
+        else:
+            kept.append(word)
+    return {**record, "command": kept}
 
 
 class ToolRun:

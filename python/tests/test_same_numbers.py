@@ -2,7 +2,7 @@
 import pytest
 
 import swaylab
-from conftest import assert_same_bits
+from conftest import assert_same_bits, without_outputs
 
 SHORT = {"steps": 300000}
 
@@ -51,7 +51,7 @@ def test_section_equals_the_tool(keywords, run_tool):
     assert_same_bits(result, tool.rows)
     if tool.measures is not None:
         assert_same_bits(result["measures"], tool.measures)
-    assert result["record"] == tool.record
+    assert without_outputs(result["record"]) == without_outputs(tool.record)
 
 
 @pytest.mark.parametrize("keywords, step", FAULTS)
@@ -71,7 +71,7 @@ def test_fault_raises_with_the_rows_until_then(keywords, step, run_tool):
     assert_same_bits(fault.result, tool.rows)
     if tool.measures is not None:
         assert_same_bits(fault.result["measures"], tool.measures)
-    assert fault.result["record"] == tool.record
+    assert without_outputs(fault.result["record"]) == without_outputs(tool.record)
 
 
 SWEEPS = [
@@ -97,7 +97,7 @@ def test_sweep_equals_the_tool(keywords, run_tool):
     assert_same_bits(result, tool.rows)
     if tool.measures is not None:
         assert_same_bits(result["measures"], tool.measures)
-    assert result["record"] == tool.record
+    assert without_outputs(result["record"]) == without_outputs(tool.record)
     # A value that faults is told by both, and the sweep goes on.
     assert tool.status == (1 if result["faults"] else 0), tool.stderr
     for fault in result["faults"]:

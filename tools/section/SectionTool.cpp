@@ -46,6 +46,11 @@ const TToolDescription& Description() {
       "Columns: step (index, from 0), time (the section clock, s), theta (rad, never\n"
       "wrapped), omega (rad/s), theta_plot (theta reduced to one turn), pixel_x and\n"
       "pixel_y (the point in the window); numbers with 17 significant digits.\n\n"
+      "The measures (--measures FILE): lambda1, lambda1_error, lambda2 (1/s), sum_check,\n"
+      "period, rotation, verdict and measured_periods, the drive periods measured after the\n"
+      "skipped steps. A verdict wants about 100 of them (9,500,000 steps of the map at the\n"
+      "default frequency): at amplitude 1.5, 19 of 20 starts stay undetermined after 20\n"
+      "periods, none after 50.\n\n"
       "Example, the chaotic section at amplitude 1.5:\n"
       "swaylab-section --amplitude 1.5 --steps 5000000 --png chaos.png > chaos.csv\n\n"
       "Exit status: 0 done; 1 a text that does not convert, a floating-point fault or a\n"
@@ -220,11 +225,12 @@ int RunSectionTool(int argc, const char* const* argv, std::FILE* out, std::FILE*
     }
   }
   if (outputs.MetadataPath &&
-      !WriteMetadataFile(
-          *outputs.MetadataPath,
-          WithEngine(SectionRecord(std::string(kName), texts, outputs.PerCrossing, outputs.Section),
-                     outputs.Engine),
-          err, kName))
+      !WriteMetadataFile(*outputs.MetadataPath,
+                         WithOutputs(WithEngine(SectionRecord(std::string(kName), texts,
+                                                              outputs.PerCrossing, outputs.Section),
+                                                outputs.Engine),
+                                     outputs),
+                         err, kName))
     status = kExitFailed;
   if (!rowsOut.Finish(err)) return kExitFailed;
   if (InterruptionToken().stop_requested()) return InterruptedExitStatus();

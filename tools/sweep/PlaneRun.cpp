@@ -91,9 +91,11 @@ int RunPlane(const TSweepOptions& options, const TCheckedPlane& plane, TPlaneFil
     EnsureGuiApplication();
     if (!files.CommitPicture(PngBytes(PlanePicture(results)), err)) status = kExitFailed;
   }
-  if (files.WantsRecord() &&
-      !files.CommitRecord(RunMetadataJson(PlaneRecord(plane.Settings(), files.Names())), err))
-    status = kExitFailed;
+  if (files.WantsRecord()) {
+    const TRunMetadata record = PlaneRecord(plane.Settings(), files.Names());
+    ReportRecordWarning(err, kSweepToolName, record);
+    if (!files.CommitRecord(RunMetadataJson(record), err)) status = kExitFailed;
+  }
   if (status == kExitDone && interrupt.stop_requested()) status = InterruptedExitStatus();
   if (!results.Complete() && transport.Size() > 1 && !interrupt.stop_requested()) {
     std::fflush(err);

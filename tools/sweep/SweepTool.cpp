@@ -210,10 +210,12 @@ int RunSweepTool(int argc, const char* const* argv, std::FILE* out, std::FILE* e
       status = kExitFailed;
   }
   if (measures && !measures->Finish(err)) status = kExitFailed;
-  if (options.MetadataPath &&
-      !WriteMetadataFile(*options.MetadataPath, SweepRecord(sweep->Settings()), err,
-                         kSweepToolName))
-    status = kExitFailed;
+  if (options.MetadataPath) {
+    TRunMetadata record = WithOutputs(SweepRecord(sweep->Settings()), options);
+    if (options.PlotTheta) record.Command.insert(record.Command.end(), {"--plot", "theta"});
+    if (!WriteMetadataFile(*options.MetadataPath, record, err, kSweepToolName))
+      status = kExitFailed;
+  }
   const bool rowsKept = rowsOut.Finish(err);
   if (!rowsKept)
     status = kExitFailed;
