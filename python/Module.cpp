@@ -74,8 +74,9 @@ PYBIND11_MODULE(swaylab, module) {
       "`vary2` (up), each measured, none keeping its rows. Returns the columns value, value2, "
       "lambda1, lambda1_error, lambda2 (1/s), sum_check, period (drive periods), rotation "
       "(turns per drive period) and verdict, one entry per point with the first axis fastest "
-      "(reshape to (count2, count) for a picture), and 'faults' (value, value2, message). The "
-      "other keywords are sweep()'s.");
+      "(reshape to (count2, count) for a picture), and 'faults' (value, value2, message). "
+      "continuation=True starts each point from the state its neighbour hands on, as "
+      "swaylab-sweep --continuation (the equation only). The other keywords are sweep()'s.");
   module.def("basins", &swaylab::python::Basins,
              "basins(**parameters) -> dict\n\n"
              "A basin of attraction on the equation's engine, the labels of swaylab-basins "
