@@ -2,6 +2,7 @@
 
 #include <sleef.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "Engine.h"
@@ -59,6 +60,23 @@ TDriveGrid::TDriveGrid(double driveFrequency, double sectionPosition, int stepsP
   first_[0] = 1.0;
   first_[1] = DriveCosine(kTwoPi * fraction_ / (2 * steps_));
   first_[2] = DriveCosine(kTwoPi * fraction_ / steps_);
+  // From phase −(1 − c) 2π / N to 0: the cosine is even.
+  toZero_[0] = DriveCosine(kTwoPi * (1 - fraction_) / steps_);
+  toZero_[1] = DriveCosine(kTwoPi * (1 - fraction_) / (2 * steps_));
+}
+
+std::int64_t TDriveGrid::LastPeriodStepOf(const TRunParameters& params) const {
+  const long double periods =
+      std::floor(static_cast<long double>(params.TotalSteps) * swaylab::StepSize / period_);
+  if (!(periods >= 1)) return 0;
+  const long double most = static_cast<long double>((std::int64_t{1} << 62) / steps_);
+  return static_cast<std::int64_t>(std::min(periods, most)) * steps_;
+}
+
+TDriveSteps TDriveGrid::ToPhaseZero() const {
+  if (fraction_ == 1) return {toZero_, toZero_ + 1, toZero_ + 2, 0, 0};
+  return {toZero_, toZero_ + 1, toZero_ + 2,
+          static_cast<double>((1 - fraction_) * period_ / steps_), 1};
 }
 
 std::int64_t TDriveGrid::LastStepWithin(long double seconds) const {

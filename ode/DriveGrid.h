@@ -40,6 +40,14 @@ class TDriveGrid {
     return FirstStepFrom(static_cast<long double>(params.SkippedSteps) * swaylab::StepSize);
   }
 
+  /// The step at the end of the run's last whole drive period within TotalSteps × 0.0001 s,
+  /// m N for m periods (0 for none): the state at t = m T, the drive's phase 0, is that step's
+  /// followed by ToPhaseZero().
+  std::int64_t LastPeriodStepOf(const TRunParameters& params) const;
+  /// The step of (1 − c) h from the end of step m N to t = m T (Count 0 when c is 1: the
+  /// section lies at phase 0 and step m N ends there).
+  TDriveSteps ToPhaseZero() const;
+
   /// The last step that ends within `seconds` of the start (0 when none does).
   std::int64_t LastStepWithin(long double seconds) const;
   /// The first step that ends at or after `seconds` (at least 1).
@@ -84,6 +92,7 @@ class TDriveGrid {
   std::int64_t firstSection_ = 0;
   std::vector<double> start_, middle_, end_;
   double first_[3] = {1.0, 1.0, 1.0};
+  double toZero_[3] = {1.0, 1.0, 1.0};
 };
 
 }  // namespace swaylab

@@ -27,6 +27,8 @@ struct TLaneRun {
   const TOdeRun* Source = nullptr;
   std::int64_t LastStep = 0;
   std::int64_t FirstRow = 0;
+  std::int64_t HandOnStep = -1;  // the step whose state it hands on; -1 for none
+  std::optional<TOdeState> HandedOn;
   int Percent = -1;
   bool Active = true;
   bool Measuring = false;
@@ -89,6 +91,15 @@ class TLaneChunk {
     for (std::int64_t step = k; step < k + count; ++step)
       if (auto fault = one.Step(grid_.StepsAfter(step, 1))) return {step + 1, std::move(*fault)};
     return {k + count, EOverflow().what()};
+  }
+
+  /// The lane's state carried on from its step to the drive's phase 0 by `drive` (no step when
+  /// its Count is 0), on the scalar path; nothing when that leaves it not finite.
+  std::optional<TOdeState> AtPhaseZero(std::size_t lane, const TDriveSteps& drive) const {
+    if (drive.Count == 0) return TOdeState{theta_[lane], omega_[lane]};
+    TScalarLane one(theta_[lane], omega_[lane], inverseQuality_[lane], amplitude_[lane]);
+    if (one.Step(drive)) return std::nullopt;
+    return TOdeState{one.ReducedTheta(), one.Omega()};
   }
 
   /// The reduced angle, and the angle as integrated (never wrapped).
@@ -174,6 +185,10 @@ class TGroupRunner {
         lane.Lyapunov.emplace(p, grid.Period());
       }
       chunk.Place(i, p);
+      if (lane.Source->HandOn) {
+        lane.HandOnStep = grid.LastPeriodStepOf(p);
+        if (lane.HandOnStep == 0) lane.HandedOn = TOdeState{p.ThetaStart, p.OmegaStart};
+      }
       Report(lane, 0);
       if (lane.Active && lane.LastStep == 0) Finish(chunk, i, lane, TRunEnding::Completed, {}, -1);
     }
@@ -185,7 +200,11 @@ class TGroupRunner {
         const std::int64_t firstSection = grid.FirstSectionStep();
         end = k < firstSection ? firstSection : k + period - (k - firstSection) % period;
         for (const TLaneRun& lane : lanes)
-          if (lane.Active) end = std::min(end, lane.LastStep);
+          if (lane.Active) {
+            end = std::min(end, lane.LastStep);
+            // The kernel's steps come out the same bits however they are split.
+            if (lane.HandOnStep > k) end = std::min(end, lane.HandOnStep);
+          }
       }
       const std::int64_t count = end - k;
       chunk.Advance(k, count);
@@ -199,6 +218,7 @@ class TGroupRunner {
           Finish(chunk, i, lane, TRunEnding::Faulted, std::move(fault), step);
           continue;
         }
+        if (end == lane.HandOnStep) lane.HandedOn = chunk.AtPhaseZero(i, grid.ToPhaseZero());
         if (section && measure) {
           const TStretch stretch = chunk.Normalize(i);
           if (lane.Measuring) lane.Lyapunov->AddPeriod(stretch);
@@ -268,6 +288,7 @@ class TGroupRunner {
       else
         end.Measures = NoMeasures();
     }
+    if (ending == TRunEnding::Completed && lane != nullptr) end.HandedOn = lane->HandedOn;
     if (ended_) ended_(r, TOdeRunEnd(end));
   }
 

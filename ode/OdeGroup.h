@@ -16,12 +16,20 @@
 
 namespace swaylab {
 
-/// One run: its parameters, the observer of its rows and progress (none when null), and whether
-/// it measures its Lyapunov exponents, period and verdict.
+/// One run: its parameters, the observer of its rows and progress (none when null), whether
+/// it measures its Lyapunov exponents, period and verdict, and whether it hands on its state at
+/// the drive's phase 0 (TOdeRunEnd::HandedOn).
 struct TOdeRun {
   TRunParameters Parameters;
   TRunObserver* Observer = nullptr;
   bool Measure = false;
+  bool HandOn = false;
+};
+
+/// A state of the pendulum at the drive's phase 0: a start for a run from t = 0.
+struct TOdeState {
+  double Theta = 0;  // as the integrator holds it, reduced to one turn after the first step
+  double Omega = 0;
 };
 
 /// How one run ended, and its measures when asked for (of its whole periods up to the end, the
@@ -31,6 +39,10 @@ struct TOdeRunEnd {
   std::string Fault;            // the fault's message, when Faulted
   std::int64_t FaultStep = -1;  // the integrator's step in which the fault came
   std::optional<TRunMeasures> Measures;
+  /// For a run that hands on and completed: its state at the end of its last whole drive
+  /// period (step TotalSteps / StepsPerPeriod × StepsPerPeriod, a multiple of the grid's period
+  /// whatever the frequency), or its start when it ran less than one period.
+  std::optional<TOdeState> HandedOn;
 };
 
 /// Told of each run as it leaves the group, with its index in the runs.

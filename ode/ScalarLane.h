@@ -37,6 +37,8 @@ class TScalarLane {
     return LaneFault(inverseQuality_[0], startTheta, startOmega);
   }
 
+  /// The angle reduced to one turn, as a lane holds it.
+  double ReducedTheta() const { return theta_[0]; }
   /// The angle as integrated (never wrapped), and ω.
   double Theta() const { return UnwrappedAngle(theta_[0], turns_[0]); }
   double Omega() const { return omega_[0]; }

@@ -203,6 +203,8 @@ TPlaneArguments ReadPlaneArguments(const py::kwargs& kwargs) {
   TPlaneArguments args;
   const TAxisKeywords axis(keywords, ""), axis2(keywords, "2");
   ReadRunArguments(keywords, args);
+  if (const auto continuation = keywords.Take("continuation"))
+    args.Continuation = Flag("continuation", *continuation);
   keywords.CheckNoneLeft();
   axis.Read("plane", args.Given, args.Varied, args.Start, args.Stop, args.Count);
   axis2.Read("plane", args.Given, args.Varied2, args.Start2, args.Stop2, args.Count2);

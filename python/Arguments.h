@@ -39,6 +39,7 @@ struct TPlaneArguments : TSweepArguments {
   TParameterField Varied2 = TParameterField::DriveFrequency;
   std::string Start2, Stop2;
   int Count2 = 0;
+  bool Continuation = false;
 };
 
 /// Reads section()'s keywords; an unknown one is a TypeError.

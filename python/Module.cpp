@@ -78,8 +78,9 @@ PYBIND11_MODULE(swaylab, module) {
       "(turns per drive period), verdict and measured_periods, one entry per point with the "
       "first axis fastest (reshape to (count2, count) for a picture), 'faults' (value, value2, "
       "step, message: the step as sweep()'s faults) and 'record', the JSON record of "
-      "swaylab-sweep --vary2 --metadata as a dict (its command without outputs). The other "
-      "keywords are sweep()'s.");
+      "swaylab-sweep --vary2 --metadata as a dict (its command without outputs). "
+      "continuation=True starts each point from the state its neighbour hands on, as "
+      "swaylab-sweep --continuation (the equation only). The other keywords are sweep()'s.");
   module.def("basins", &swaylab::python::Basins,
              "basins(**parameters) -> dict\n\n"
              "A basin of attraction on the equation's engine, the labels of swaylab-basins "

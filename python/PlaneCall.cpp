@@ -40,7 +40,8 @@ TCheckedPlane CheckedPlane(const TPlaneArguments& args) {
                           .Varied2 = args.Varied2,
                           .From2 = args.Start2,
                           .To2 = args.Stop2,
-                          .Count2 = args.Count2});
+                          .Count2 = args.Count2,
+                          .Continuation = args.Continuation});
   } catch (const ESecondAxisError& error) {
     throw py::value_error(BoundArgument(error.Bound(), "2") + ": " + error.what());
   } catch (const ESweepBoundError& error) {

@@ -17,8 +17,10 @@ bool VariesTheDrive(TParameterField field) {
 TPlaneOrder::TPlaneOrder(const TCheckedPlane& plane)
     : count_(static_cast<std::size_t>(plane.Count())),
       count2_(static_cast<std::size_t>(plane.Count2())),
-      acrossFirst_(!VariesTheDrive(plane.Settings().Across.Varied) ||
-                   VariesTheDrive(plane.Settings().Varied2)) {}
+      acrossFirst_((!VariesTheDrive(plane.Settings().Across.Varied) ||
+                    VariesTheDrive(plane.Settings().Varied2)) != plane.Settings().Continuation) {
+  if (plane.Settings().Continuation) chainLength_ = acrossFirst_ ? count_ : count2_;
+}
 
 std::size_t TPlaneOrder::PointOf(std::size_t k) const {
   if (acrossFirst_) return k;
@@ -33,7 +35,8 @@ std::unique_ptr<TThreadedSweep> StartPlaneEngine(const TCheckedPlane& plane, int
                               .Measure = true,
                               .Progress = progress,
                               .Engine = engine,
-                              .KeepRows = false};
+                              .KeepRows = false,
+                              .ChainLength = TPlaneOrder(plane).ChainLength()};
   return StartSweepEngine(
       plane.Points(), threads, kDefaultGroupWidth,
       [&plane, order = TPlaneOrder(plane)](std::size_t k) { return plane.Texts(order.PointOf(k)); },

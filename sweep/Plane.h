@@ -14,19 +14,27 @@
 
 namespace swaylab {
 
-/// The order in which the engine takes the points: along the first axis unless the first varies
-/// the drive (its frequency or the section's position) and the second does not; then along the
-/// second, so that the values of a group share the drive's grid and cosines.
+/// The order in which the engine takes the points. Its lanes run along the first axis unless
+/// the first varies the drive (its frequency or the section's position) and the second does
+/// not; then along the second, so that the values of a group share the drive's grid and
+/// cosines. The engine takes the points along the lanes' axis; under continuation along the
+/// other axis instead, in chains (one per value of the lanes' axis), so that a group of whole
+/// chains advances in lanes from one place of the chains to the next.
 class TPlaneOrder {
  public:
   explicit TPlaneOrder(const TCheckedPlane& plane);
   /// The point (i + j * Count) that the engine takes k-th.
   std::size_t PointOf(std::size_t k) const;
+  /// Whether the engine's order goes along the first axis (fastest).
   bool AcrossFirst() const { return acrossFirst_; }
+  /// The points of a chain: the count of the axis the order goes along under continuation,
+  /// else 1.
+  std::size_t ChainLength() const { return chainLength_; }
 
  private:
   std::size_t count_, count2_;
   bool acrossFirst_;
+  std::size_t chainLength_ = 1;
 };
 
 /// Starts the sweep engine on every point of the plane, in TPlaneOrder, each with its measures

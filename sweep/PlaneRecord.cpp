@@ -35,6 +35,7 @@ std::vector<std::string> PlaneArguments(const TPlaneSettings& settings,
   words.insert(words.begin() + 8, second.begin(), second.end());
   // A plane's default engine is the equation: the map is named.
   if (settings.Across.Engine.Engine == TEngine::Map) words.insert(words.end(), {"--engine", "map"});
+  if (settings.Continuation) words.emplace_back("--continuation");
   for (const auto& [option, path] :
        {std::pair{"--measures", &outputs.Measures}, std::pair{"--png", &outputs.Picture},
         std::pair{"--metadata", &outputs.Record}})
@@ -57,6 +58,7 @@ TRunMetadata PlaneRecord(const TPlaneSettings& settings, const TPlaneOutputs& ou
       {"count2", std::to_string(settings.Count2)}};
   record.Options.insert(record.Options.begin() + 4, second.begin(), second.end());
   if (settings.Across.Engine.Engine == TEngine::Map) record.Options.emplace_back("engine", "map");
+  if (settings.Continuation) record.Options.emplace_back("continuation", "true");
   return record;
 }
 
@@ -78,6 +80,7 @@ std::string PlaneCaption(const TPlaneSettings& settings) {
   caption += "; " + range(settings.Across.Varied, settings.Across.From, settings.Across.To,
                           settings.Across.Count);
   caption += " × " + range(settings.Varied2, settings.From2, settings.To2, settings.Count2);
+  if (settings.Continuation) caption += ", continuation";
   return caption;
 }
 

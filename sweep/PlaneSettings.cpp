@@ -27,6 +27,10 @@ TCheckedPlane::TCheckedPlane(const TPlaneSettings& settings)
     throw EPlaneError("a plane of " + std::to_string(Count()) + " × " + std::to_string(Count2()) +
                       " points is more than the " + std::to_string(kMaxPlanePoints) +
                       " that one computation takes");
+  if (settings.Continuation && settings.Across.Engine.Engine != TEngine::Ode)
+    throw EPlaneError(
+        "continuation hands on the equation's state at the drive's phase 0: the map's cannot be "
+        "handed on exactly (use the ode engine)");
 }
 
 TFieldTexts TCheckedPlane::Texts(std::size_t point) const {

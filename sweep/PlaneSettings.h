@@ -15,12 +15,18 @@ struct TPlaneSettings {
   TParameterField Varied2 = TParameterField::DriveFrequency;
   std::string From2, To2;
   int Count2 = 100;
+  /// Continuation: the points in chains along the axis whose values do not share the drive's
+  /// grid (TPlaneOrder), from its first value to its last, each point after a chain's first
+  /// starting from the state at the drive's phase 0 that the point before it hands on. Only on
+  /// the equation. Off: every point from the fixed start (θ0, ω0).
+  bool Continuation = false;
 };
 
 /// The most points of a plane (2048 × 2048): its measures take about 64 bytes each.
 inline constexpr std::size_t kMaxPlanePoints = std::size_t{1} << 22;
 
-/// A plane that cannot be formed: the same parameter on both axes, or too many points.
+/// A plane that cannot be formed: the same parameter on both axes, too many points, or
+/// continuation on the map.
 class EPlaneError : public ERuntimeError {
  public:
   using ERuntimeError::ERuntimeError;
@@ -38,7 +44,7 @@ class TCheckedPlane {
   /// Checks the axes (EPlaneError when both vary the same parameter), the second's range
   /// (ESecondAxisError), the first axis and the fixed fields as a sweep checks them
   /// (ESweepBoundError, EFieldError), then the number of points (EPlaneError beyond
-  /// kMaxPlanePoints).
+  /// kMaxPlanePoints) and continuation's engine (EPlaneError on the map).
   explicit TCheckedPlane(const TPlaneSettings& settings);
 
   const TPlaneSettings& Settings() const { return settings_; }

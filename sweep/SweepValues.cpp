@@ -1,5 +1,6 @@
 #include "SweepValues.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -99,20 +100,28 @@ void TakeOdeEnd(TValueResult& result, TRowKeeper& keeper, TOdeRunEnd&& end) {
   result.Measures = std::move(end.Measures);
 }
 
-/// The values of a group on the equation: all in lanes, each delivered as it ends.
+/// The values of a group on the equation: all in lanes, each delivered as it ends. With
+/// `states`, one per value: a value starts from the state it holds, if any, and leaves there
+/// the state its run hands on (nothing when it faulted).
 void RunOdeValues(std::span<const TFieldTexts> values, const TValueOptions& options,
-                  std::stop_token stop, const TValueDelivery& deliver) {
+                  std::stop_token stop, const TValueDelivery& deliver,
+                  std::vector<std::optional<TOdeState>>* states = nullptr) {
   std::vector<TValueResult> results(values.size());
   std::vector<std::unique_ptr<TRowKeeper>> keepers;
   std::vector<TOdeRun> runs;
   std::vector<std::size_t> runValue;  // the value of each run
   for (std::size_t v = 0; v < values.size(); ++v) {
     try {
-      const TRunParameters params = ReadRunParameters(values[v]);
+      TRunParameters params = ReadRunParameters(values[v]);
+      if (states != nullptr && (*states)[v]) {
+        params.ThetaStart = (*states)[v]->Theta;
+        params.OmegaStart = (*states)[v]->Omega;
+      }
       keepers.push_back(std::make_unique<TRowKeeper>(results[v].Rows, options));
-      runs.push_back({params, keepers.back().get(), options.Measure});
+      runs.push_back({params, keepers.back().get(), options.Measure, states != nullptr});
       runValue.push_back(v);
     } catch (const ERuntimeError& error) {
+      if (states != nullptr) (*states)[v].reset();
       results[v].Fault = error.what();
       if (options.Progress != nullptr) options.Progress->Add(100);
       deliver(v, std::move(results[v]));
@@ -120,6 +129,7 @@ void RunOdeValues(std::span<const TFieldTexts> values, const TValueOptions& opti
   }
   RunOdeGroup(runs, options.Engine.StepsPerPeriod, stop, [&](std::size_t r, TOdeRunEnd&& end) {
     TValueResult& result = results[runValue[r]];
+    if (states != nullptr) (*states)[runValue[r]] = end.HandedOn;
     TakeOdeEnd(result, *keepers[r], std::move(end));
     deliver(runValue[r], std::move(result));
   });
@@ -192,6 +202,36 @@ void RunValues(std::span<const TFieldTexts> values, const TValueOptions& options
     if (value.Measurer) result.Measures = value.Measurer->Result();
     deliver(runValue[r], std::move(result));
   });
+}
+
+void RunChainedValues(std::span<const TFieldTexts> values, const TValueOptions& options,
+                      std::stop_token stop, const TValueDelivery& deliver) {
+  if (options.Engine.Engine != TEngine::Ode)
+    throw ERuntimeError(
+        "continuation needs the equation's engine: the map's state is not handed on");
+  const std::size_t length = std::max<std::size_t>(1, options.ChainLength);
+  const std::size_t chains = values.size() / length;
+  std::vector<std::optional<TOdeState>> states(chains);
+  std::vector<TFieldTexts> row(chains);
+  for (std::size_t place = 0; place < length; ++place) {
+    if (stop.stop_requested()) {
+      for (std::size_t chain = 0; chain < chains; ++chain)
+        for (std::size_t rest = place; rest < length; ++rest) {
+          TValueResult stopped;
+          stopped.Stopped = true;
+          deliver(chain * length + rest, std::move(stopped));
+        }
+      return;
+    }
+    for (std::size_t chain = 0; chain < chains; ++chain)
+      row[chain] = values[chain * length + place];
+    RunOdeValues(
+        row, options, stop,
+        [&](std::size_t chain, TValueResult&& result) {
+          deliver(chain * length + place, std::move(result));
+        },
+        &states);
+  }
 }
 
 std::vector<TValueResult> RunValues(std::span<const TFieldTexts> values,

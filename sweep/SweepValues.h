@@ -85,6 +85,11 @@ struct TValueOptions {
   TEngineSettings Engine = {};
   /// Whether each value keeps its rows (a plane keeps only its measures).
   bool KeepRows = true;
+  /// The values in chains of this many consecutive ones (continuation, on the equation only):
+  /// each value after a chain's first starts from the state at the drive's phase 0 that the
+  /// one before it hands on (TOdeRunEnd::HandedOn), or from its own start when that one
+  /// faulted. 1: every value from its own start.
+  std::size_t ChainLength = 1;
 };
 
 /// Runs one value: the ten field texts read exactly as the window reads them, on this thread
@@ -103,6 +108,13 @@ using TValueDelivery = std::function<void(std::size_t value, TValueResult&& resu
 /// values still running within a few thousand steps, with the rows they have.
 void RunValues(std::span<const TFieldTexts> values, const TValueOptions& options,
                std::stop_token stop, const TValueDelivery& deliver);
+
+/// Runs whole chains of options.ChainLength values on this thread: the chains' first values
+/// together in lanes, then their second values, and so on, each chain's value started from
+/// the state its predecessor handed on. A value's result depends on its chain alone. A stop
+/// request ends the values running early and gives the rest no run (Stopped).
+void RunChainedValues(std::span<const TFieldTexts> values, const TValueOptions& options,
+                      std::stop_token stop, const TValueDelivery& deliver);
 
 /// The same, with every result at the end, in the order of the values.
 std::vector<TValueResult> RunValues(std::span<const TFieldTexts> values,

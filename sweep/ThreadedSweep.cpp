@@ -27,9 +27,11 @@ TThreadedSweep::TThreadedSweep(std::size_t count, int threads, TRunOne run)
                        deliver(first, run(first, stop));
                      }) {}
 
-TThreadedSweep::TThreadedSweep(std::size_t count, int threads, int width, TRunGroup run)
+TThreadedSweep::TThreadedSweep(std::size_t count, int threads, int width, TRunGroup run,
+                               std::size_t unit)
     : count_(count),
-      groupSize_(GroupSize(count, threads, width)),
+      groupSize_(unit <= 1 ? GroupSize(count, threads, width)
+                           : unit * GroupSize(count / unit, threads, width)),
       // Room for every thread's group and a few values more.
       aheadLimit_(AtLeastOne(threads) * (groupSize_ + 3)),
       run_(std::move(run)) {

@@ -36,8 +36,9 @@ class TThreadedSweep {
   /// One value at a time.
   TThreadedSweep(std::size_t count, int threads, TRunOne run);
   /// Up to `width` consecutive values at a time: fewer when there are few values, so that
-  /// every thread gets a share of them.
-  TThreadedSweep(std::size_t count, int threads, int width, TRunGroup run);
+  /// every thread gets a share of them. With a `unit`, which divides `count`, the values go in
+  /// whole units of that many (`width` counts units).
+  TThreadedSweep(std::size_t count, int threads, int width, TRunGroup run, std::size_t unit = 1);
   ~TThreadedSweep();
   TThreadedSweep(const TThreadedSweep&) = delete;
   TThreadedSweep& operator=(const TThreadedSweep&) = delete;

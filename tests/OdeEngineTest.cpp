@@ -28,11 +28,11 @@ struct TOdeOutcome {
 };
 
 std::vector<TOdeOutcome> RunAll(const std::vector<TRunParameters>& params, bool measure,
-                                int stepsPerPeriod = kDefaultStepsPerPeriod) {
+                                int stepsPerPeriod = kDefaultStepsPerPeriod, bool handOn = false) {
   std::vector<test::TRecordingObserver> observers(params.size());
   std::vector<TOdeRun> runs;
   for (std::size_t i = 0; i < params.size(); ++i)
-    runs.push_back({params[i], &observers[i], measure});
+    runs.push_back({params[i], &observers[i], measure, handOn});
   std::vector<TOdeRunEnd> ends = RunOdeGroup(runs, stepsPerPeriod);
   std::vector<TOdeOutcome> outcomes;
   for (std::size_t i = 0; i < params.size(); ++i)
@@ -116,6 +116,52 @@ TEST(OdeEngine, MeasuringLeavesTheRowsAsTheyAre) {
     stripped.End.Measures.reset();
     ExpectSameOutcome(stripped, plain[i], "run " + std::to_string(i));
   }
+}
+
+// ---- The state handed on (continuation): at the drive's phase 0, the run unchanged.
+
+TEST(OdeEngine, HandingOnLeavesTheRunAsItIs) {
+  const std::vector<TRunParameters> runs = {
+      Pendulum(1.15, 2, 2000000),              // chaotic
+      Pendulum(0.9, 2, 2000000, 50000, 3.14),  // periodic, another section phase
+      Pendulum(1.07, 2, 1234567, 777, 1.3),    // ends inside a period
+      Pendulum(1.2, -0.5, 3000000),            // runs away: a fault
+  };
+  const std::vector<TOdeOutcome> handing = RunAll(runs, true, kDefaultStepsPerPeriod, true),
+                                 plain = RunAll(runs, true);
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    ExpectSameOutcome(handing[i], plain[i], "run " + std::to_string(i));
+    EXPECT_FALSE(plain[i].End.HandedOn) << "run " << i;
+    EXPECT_EQ(handing[i].End.HandedOn.has_value(), handing[i].End.Ending == TRunEnding::Completed)
+        << "run " << i;
+  }
+  EXPECT_EQ(handing[3].End.Ending, TRunEnding::Faulted);
+}
+
+TEST(OdeEngine, HandsOnTheStateAtTheDrivesPhaseZero) {
+  // 1,234,567 steps: 13 whole periods and part of the 14th. With the section at phase 0 the
+  // last row is the state handed on; at other positions the grid reaches phase 0 with a
+  // shorter step, to the same state within the integrator's error.
+  const std::int32_t steps = 1234567;
+  const TOdeOutcome atZero = RunAll({Pendulum(0.9, 2, steps, 0, 0)}, false, 600, true)[0];
+  ASSERT_TRUE(atZero.End.HandedOn);
+  const TSectionStep& last = atZero.Rows.back();
+  EXPECT_EQ(last.StepIndex, 13 * 600);
+  EXPECT_TRUE(SameBits(atZero.End.HandedOn->Omega, last.Omega));
+  EXPECT_NEAR(std::remainder(last.Theta - atZero.End.HandedOn->Theta, 2 * std::acos(-1.0)), 0,
+              1e-12);
+  EXPECT_LE(std::fabs(atZero.End.HandedOn->Theta), std::acos(-1.0));  // reduced to one turn
+  for (double position : {1.3, 3.14, 6.0}) {
+    const TOdeOutcome other = RunAll({Pendulum(0.9, 2, steps, 0, position)}, false, 600, true)[0];
+    ASSERT_TRUE(other.End.HandedOn) << position;
+    EXPECT_NEAR(other.End.HandedOn->Theta, atZero.End.HandedOn->Theta, 1e-8) << position;
+    EXPECT_NEAR(other.End.HandedOn->Omega, atZero.End.HandedOn->Omega, 1e-8) << position;
+  }
+  // Less than one period: the start itself, as given.
+  const TOdeOutcome brief = RunAll({Pendulum(0.9, 2, 50000, 0, 1.3)}, false, 600, true)[0];
+  ASSERT_TRUE(brief.End.HandedOn);
+  EXPECT_EQ(brief.End.HandedOn->Theta, 1.0);
+  EXPECT_EQ(brief.End.HandedOn->Omega, 1.0);
 }
 
 // ---- The grid: one row per drive period, exactly at the section's phase.

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "ode/Engine.h"
+#include "ode/OdeGroup.h"
 #include "sweep/Plane.h"
 #include "sweep/SweepValues.h"
 
@@ -106,6 +109,90 @@ TEST(Plane, EngineTakesThePointsAlongTheAxisThatKeepsTheDrive) {
   EXPECT_TRUE(TPlaneOrder(TCheckedPlane(PlaneOf(F::ForceAmplitude, "1", "1.5", 3, F::DriveFrequency,
                                                 "0.6", "0.7", 2, "1000")))
                   .AcrossFirst());
+}
+
+// ---- Continuation: chains of points, each started from the state the one before handed on.
+
+struct TChainCase {
+  const char* Name;
+  F Across, Up;
+  const char *From, *To, *From2, *To2, *Position;
+  bool ChainsAcross;  // whether the chains run along the first axis
+};
+
+void PrintTo(const TChainCase& c, std::ostream* out) { *out << c.Name; }
+
+class Continuation : public ::testing::TestWithParam<TChainCase> {};
+
+// Each point is the run alone (RunOdeGroup of one) from the state its chain's point before it
+// handed on, bit for bit, on any number of threads.
+TEST_P(Continuation, EachPointIsItsRunFromTheStateHandedOn) {
+  const TChainCase& c = GetParam();
+  TPlaneSettings settings = PlaneOf(c.Across, c.From, c.To, 3, c.Up, c.From2, c.To2, 4, "600000");
+  settings.Across.Texts[static_cast<std::size_t>(F::SectionPosition)] = c.Position;
+  settings.Continuation = true;
+  const TEngineSettings engine{TEngine::Ode, 64};
+  settings.Across.Engine = engine;
+  const TCheckedPlane plane(settings);
+  const TPlaneResults one = Compute(plane, 1, engine);
+  ASSERT_TRUE(one.Complete());
+  EXPECT_EQ(Compute(plane, 3, engine).MeasuresCsv(), one.MeasuresCsv());
+
+  const TPlaneOrder order(plane);
+  EXPECT_EQ(order.AcrossFirst(), c.ChainsAcross);
+  const std::size_t length = order.ChainLength(), chains = plane.Points() / length;
+  ASSERT_EQ(length, c.ChainsAcross ? 3u : 4u);
+  bool restarted = false;
+  for (std::size_t chain = 0; chain < chains; ++chain) {
+    std::optional<TOdeState> state;
+    for (std::size_t place = 0; place < length; ++place) {
+      const std::size_t p = order.PointOf(chain * length + place);
+      // Along the chain's axis, from its first value.
+      EXPECT_EQ(c.ChainsAcross ? p % plane.Count() : p / plane.Count(), place);
+      TRunParameters params = ReadRunParameters(plane.Texts(p));
+      if (state) {
+        params.ThetaStart = state->Theta;
+        params.OmegaStart = state->Omega;
+        restarted |= state->Theta != 1.0;
+      }
+      const TOdeRun run{params, nullptr, true, true};
+      const TOdeRunEnd end = RunOdeGroup(std::span(&run, 1), 64)[0];
+      const TRunMeasures &a = *end.Measures, &b = one.Point(p)->Measures;
+      EXPECT_TRUE(SameBits(a.Lambda1, b.Lambda1) && SameBits(a.Lambda2, b.Lambda2) &&
+                  SameBits(a.SumCheck, b.SumCheck) && a.Period == b.Period &&
+                  SameBits(a.Rotation, b.Rotation))
+          << "point " << p;
+      EXPECT_EQ(end.Fault, one.Point(p)->Fault);
+      state = end.HandedOn;
+    }
+  }
+  EXPECT_TRUE(restarted) << "no point started from a state handed on";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Continuation,
+    ::testing::Values(
+        // Neither axis varies the drive: lanes along the amplitude, chains along the quality.
+        TChainCase{"AlongTheQuality", F::ForceAmplitude, F::QualityFactor, "1.0", "1.5", "1.2",
+                   "2.0", "0", false},
+        // The frequency across: lanes along the amplitude, which keeps the drive; the chains
+        // along the frequency, whose period changes from point to point, with the section
+        // off phase 0.
+        TChainCase{"AlongTheFrequency", F::DriveFrequency, F::ForceAmplitude, "0.6", "0.7", "1.0",
+                   "1.5", "1.3", true}),
+    [](const auto& info) { return info.param.Name; });
+
+TEST(Continuation, IsRefusedOnTheMap) {
+  TPlaneSettings settings =
+      PlaneOf(F::ForceAmplitude, "1", "2", 3, F::QualityFactor, "1", "2", 3, "1000");
+  settings.Continuation = true;
+  settings.Across.Engine.Engine = TEngine::Map;
+  try {
+    TCheckedPlane{settings};
+    FAIL() << "continuation on the map";
+  } catch (const EPlaneError& error) {
+    EXPECT_NE(std::string(error.what()).find("continuation"), std::string::npos) << error.what();
+  }
 }
 
 TEST(Plane, RefusesPlanesThatCannotBeFormed) {

@@ -76,56 +76,113 @@ TEST(PlaneTool, EachPointsMeasuresAreItsSweepsAtTheSecondValue) {
   EXPECT_EQ(Rows(csv), expected);
 }
 
-TEST(PlaneTool, AlongTheQualityThePeriodDoublesAtThePublishedTransitions) {
-  // At amplitude 1.5 and drive frequency 2/3: period 1 to 2 near q = 1.348, then 4 and 8, and
-  // chaos by 1.38. 200 drive periods of which 100 are measured, at 100 steps a period.
-  QTemporaryDir dir;
-  const std::string path = dir.filePath("q.csv").toStdString();
-  const TToolResult r = Sweep({"--vary",
-                               "quality",
-                               "--from",
-                               "1.30",
-                               "--to",
-                               "1.40",
-                               "--count",
-                               "101",
-                               "--vary2",
-                               "amplitude",
-                               "--from2",
-                               "1.5",
-                               "--to2",
-                               "1.5",
-                               "--count2",
-                               "1",
-                               "--frequency",
-                               "0.66666666666666667",
-                               "--steps",
-                               "18849600",
-                               "--skip",
-                               "9424800",
-                               "--steps-per-period",
-                               "100",
-                               "--measures",
-                               path});
-  ASSERT_EQ(r.Status, 0) << r.Err;
-  // The first quality of each period, and of chaos.
+/// The first value (in column `column` of the measures) of each period, and of chaos after the
+/// first period 8 (a point at the edge of a doubling, slow to settle, may look chaotic).
+std::map<std::string, double> FirstOfEachKind(const std::string& csv, std::size_t column) {
   std::map<std::string, double> first;
-  for (const std::string& row : Rows(ReadFile(path))) {
+  for (const std::string& row : Rows(csv)) {
     std::vector<std::string> cells;
     std::istringstream line(row);
     for (std::string cell; std::getline(line, cell, ',');) cells.push_back(cell);
-    ASSERT_EQ(cells.size(), 9u) << row;
+    if (cells.size() != 9u) ADD_FAILURE() << row;
+    if (cells.size() != 9u) break;
     const std::string kind = cells[8] == "chaotic\n" ? "chaos" : "period " + cells[6];
-    first.try_emplace(kind, std::stod(cells[0]));
+    if (kind != "chaos" || first.contains("period 8"))
+      first.try_emplace(kind, std::stod(cells[column]));
   }
-  ASSERT_TRUE(first.contains("period 1") && first.contains("period 2") &&
-              first.contains("period 4") && first.contains("period 8") && first.contains("chaos"))
-      << ReadFile(path);
-  EXPECT_NEAR(first["period 2"], 1.348, 0.003);
-  EXPECT_LT(first["period 2"], first["period 4"]);
-  EXPECT_LT(first["period 4"], first["period 8"]);
-  EXPECT_LT(first["period 8"], first["chaos"]);
-  EXPECT_LE(first["chaos"], 1.38);
+  return first;
+}
+
+// At amplitude 1.5 and drive frequency 2/3: period 1 to 2 near q = 1.348, then 4 and 8, and
+// chaos by 1.38. 200 drive periods of which 100 are measured, at 100 steps a period. Each
+// point from the fixed start, and in a chain along the quality from 1.30 up (continuation).
+TEST(PlaneTool, AlongTheQualityThePeriodDoublesAtThePublishedTransitions) {
+  const std::vector<std::string> quality = {"quality", "--from",  "1.30", "--to",
+                                            "1.40",    "--count", "101"};
+  const std::vector<std::string> amplitude = {"amplitude", "--from",  "1.5", "--to",
+                                              "1.5",       "--count", "1"};
+  const std::vector<std::string> rest = {
+      "--frequency", "0.66666666666666667", "--steps", "18849600", "--skip",
+      "9424800",     "--steps-per-period",  "100"};
+  const auto second = [](std::vector<std::string> axis) {
+    for (std::string& word : axis)
+      if (word.starts_with("--")) word += "2";
+    return axis;
+  };
+  for (const bool continuation : {false, true}) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("q.csv").toStdString();
+    // The lanes run along the first axis: under continuation the chain runs along the second.
+    std::vector<std::string> args = Joined({"--vary"}, continuation ? amplitude : quality);
+    args = Joined(Joined(Joined(args, {"--vary2"}), second(continuation ? quality : amplitude)),
+                  Joined(rest, {"--measures", path}));
+    if (continuation) args.push_back("--continuation");
+    const TToolResult r = Sweep(args);
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    std::map<std::string, double> first = FirstOfEachKind(ReadFile(path), continuation ? 1 : 0);
+    ASSERT_TRUE(first.contains("period 1") && first.contains("period 2") &&
+                first.contains("period 4") && first.contains("period 8") && first.contains("chaos"))
+        << ReadFile(path);
+    EXPECT_NEAR(first["period 2"], 1.348, 0.003) << continuation;
+    EXPECT_NEAR(first["period 4"], 1.370, 0.003) << continuation;
+    EXPECT_NEAR(first["period 8"], 1.375, 0.003) << continuation;
+    EXPECT_LT(first["period 2"], first["period 4"]) << continuation;
+    EXPECT_LT(first["period 4"], first["period 8"]) << continuation;
+    EXPECT_LT(first["period 8"], first["chaos"]) << continuation;
+    EXPECT_LE(first["chaos"], 1.38) << continuation;
+  }
+}
+
+// Coexisting attractors, the reason for continuation: at q = 2 and ωD = 2/3, amplitude 1.09,
+// the fixed start (1, 1) lands on a period 3, while the chain from amplitude 1.0 up follows
+// the period-doubling cascade into its chaos (until its crisis near 1.115 drops it onto the
+// period 3 too).
+TEST(PlaneTool, ContinuationFollowsTheCascadeWhereTheFixedStartFindsAPeriodThree) {
+  std::map<bool, std::vector<std::string>> at109;
+  for (const bool continuation : {false, true}) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("a.csv").toStdString();
+    std::vector<std::string> args = {"--vary",
+                                     "quality",
+                                     "--from",
+                                     "2",
+                                     "--to",
+                                     "2",
+                                     "--count",
+                                     "1",
+                                     "--vary2",
+                                     "amplitude",
+                                     "--from2",
+                                     "1.0",
+                                     "--to2",
+                                     "1.1",
+                                     "--count2",
+                                     "21",
+                                     "--frequency",
+                                     "0.66666666666666667",
+                                     "--steps",
+                                     "18849600",
+                                     "--skip",
+                                     "9424800",
+                                     "--steps-per-period",
+                                     "100",
+                                     "--measures",
+                                     path};
+    if (continuation) args.push_back("--continuation");
+    const TToolResult r = Sweep(args);
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    for (const std::string& row : Rows(ReadFile(path))) {
+      std::vector<std::string> cells;
+      std::istringstream line(row);
+      for (std::string cell; std::getline(line, cell, ',');) cells.push_back(cell);
+      if (cells.size() == 9 && cells[1] == "1.09") at109[continuation] = cells;
+    }
+    ASSERT_EQ(at109[continuation].size(), 9u) << ReadFile(path);
+  }
+  EXPECT_EQ(at109[false][6], "3");
+  EXPECT_EQ(at109[false][8], "periodic\n");
+  EXPECT_NE(at109[true][6], "3");
+  EXPECT_NE(at109[true][8], "periodic\n");
 }
 
 TEST(PlaneTool, FaultedPointsAreToldAndDrawnBlackAndTheOthersKept) {
@@ -180,27 +237,34 @@ TPlaneOutputs PlaneWith(const std::vector<std::string>& more) {
           ReadFile(dir.filePath("r.json").toStdString())};
 }
 
+// With and without continuation (whose chains run along the frequency here).
 TEST(PlaneTool, TheBytesDoNotDependOnTheThreadsOrTheWidth) {
-  const TPlaneOutputs one = PlaneWith({"--threads", "1"});
-  ASSERT_EQ(one.Status, 0) << one.Err;
-  EXPECT_EQ(Rows(one.Measures).size(), 20u);
-  EXPECT_EQ(one.Picture.substr(1, 3), "PNG");
-  for (const std::vector<std::string>& other :
-       {std::vector<std::string>{"--threads", "2"}, {"--threads", "3", "--width", "1"}}) {
-    const TPlaneOutputs r = PlaneWith(other);
-    EXPECT_EQ(r.Measures, one.Measures) << other[1];
-    EXPECT_EQ(r.Picture, one.Picture) << other[1];
-    EXPECT_EQ(r.Record, one.Record) << other[1];
+  for (const std::vector<std::string>& start :
+       {std::vector<std::string>{}, std::vector<std::string>{"--continuation"}}) {
+    const TPlaneOutputs one = PlaneWith(Joined(start, {"--threads", "1"}));
+    ASSERT_EQ(one.Status, 0) << one.Err;
+    EXPECT_EQ(Rows(one.Measures).size(), 20u);
+    EXPECT_EQ(one.Picture.substr(1, 3), "PNG");
+    for (const std::vector<std::string>& other :
+         {std::vector<std::string>{"--threads", "2"}, {"--threads", "3", "--width", "1"}}) {
+      const TPlaneOutputs r = PlaneWith(Joined(start, other));
+      EXPECT_EQ(r.Measures, one.Measures) << other[1] << " " << start.size();
+      EXPECT_EQ(r.Picture, one.Picture) << other[1] << " " << start.size();
+      EXPECT_EQ(r.Record, one.Record) << other[1] << " " << start.size();
+    }
   }
 }
 
-TEST(PlaneTool, TheRecordsCommandRemakesTheOutputs) {
-  const TPlaneOutputs made = PlaneWith({});
+/// The record of `made` names its plane, and its command run again makes the same bytes.
+void RemakeFromTheRecord(const TPlaneOutputs& made, bool continuation) {
   ASSERT_EQ(made.Status, 0) << made.Err;
   for (const char* member :
        {"\"vary2\": \"amplitude\"", "\"from2\": \"1.4\"", "\"to2\": \"1.1\"", "\"count2\": \"5\"",
         "\"amplitude\": \"1.4 to 1.1\"", "\"frequency\": \"0.6 to 0.7\""})
     EXPECT_NE(made.Record.find(member), std::string::npos) << member << "\n" << made.Record;
+  EXPECT_EQ(made.Record.find("\"continuation\": \"true\"") != std::string::npos, continuation)
+      << made.Record;
+  EXPECT_EQ(made.Record.find(" --continuation") != std::string::npos, continuation) << made.Record;
   // The command's words (none of them needs quoting here).
   const std::size_t start = made.Record.find("\"command\": \"");
   ASSERT_NE(start, std::string::npos) << made.Record;
@@ -220,6 +284,15 @@ TEST(PlaneTool, TheRecordsCommandRemakesTheOutputs) {
   EXPECT_EQ(ReadFile(dir.filePath("m.csv").toStdString()), made.Measures);
   EXPECT_EQ(ReadFile(dir.filePath("p.png").toStdString()), made.Picture);
   EXPECT_EQ(ReadFile(dir.filePath("r.json").toStdString()), made.Record);
+}
+
+// The record says continuation, and its command has it.
+TEST(PlaneTool, TheRecordsCommandRemakesTheOutputs) {
+  for (const bool continuation : {false, true}) {
+    const TPlaneOutputs made = PlaneWith(continuation ? std::vector<std::string>{"--continuation"}
+                                                      : std::vector<std::string>{});
+    RemakeFromTheRecord(made, continuation);
+  }
 }
 
 /// A point's measures, for the painter.
@@ -334,6 +407,11 @@ TEST(PlaneTool, BadInputIsRefusedNamingTheOptionAndWritesNoFile) {
        "--per-crossing: a plane writes no rows"},
       {Joined(Joined(across, second), {"--plot", "theta", "--png", picture}), 2,
        "--plot: a plane's picture has no vertical quantity"},
+      {Joined(Joined(across, {"--continuation"}), outputs), 2,
+       "--continuation applies to a plane only: give --vary2 NAME too"},
+      {Joined(Joined(across, second), {"--engine", "map", "--continuation", "--png", picture}), 2,
+       "--continuation hands on the equation's state at the drive's phase 0: the map's cannot be "
+       "handed on exactly; leave out --engine map"},
       {Joined(across, second), 2,
        "a plane writes only --measures, --png and --metadata: give at least one"},
       {Joined(Joined(across, second), {"--measures", measures, "--png", measures}), 2,

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # swaylab-sweep's plane under mpirun: two processes (one and two threads each) write the bytes
 # of one process on one, two and three threads (measures, picture and record, each run in its
-# own folder with the same names); an output that cannot be written is refused by every
-# process before any point runs, and no file is left.
+# own folder with the same names), from the fixed start and under --continuation (whose chains
+# go whole to a process); an output that cannot be written is refused by every process before
+# any point runs, and no file is left.
 set -euo pipefail
 sweep=$(readlink -f "$1")
 work=$(mktemp -d)
@@ -21,17 +22,22 @@ run() {  # folder, then the command before the plane's arguments
   mkdir "$folder"
   (cd "$folder" && "$@" "${plane[@]}" 2>err.txt) || fail "$folder: exit status $?: $(cat "$folder/err.txt")"
 }
-run one "$sweep" --threads 1
-[ "$(wc -l <"$work/one/m.csv")" -eq 36 ] || fail "not a row for each of the 35 points"
-run two "$sweep" --threads 2
-run three "$sweep" --threads 3 --width 2
-run mpi1 "${mpirun[@]}" -np 2 "$sweep" --threads 1
-run mpi2 "${mpirun[@]}" -np 2 "$sweep" --threads 2
-for other in two three mpi1 mpi2; do
-  for file in m.csv p.png r.json; do
-    cmp "$work/one/$file" "$work/$other/$file" || fail "$other: another $file"
+for start in fixed continuation; do
+  more=()
+  [ "$start" = continuation ] && more=(--continuation)
+  run "$start-one" "$sweep" --threads 1 "${more[@]}"
+  [ "$(wc -l <"$work/$start-one/m.csv")" -eq 36 ] || fail "$start: not a row for each of the 35 points"
+  run "$start-two" "$sweep" --threads 2 "${more[@]}"
+  run "$start-three" "$sweep" --threads 3 --width 2 "${more[@]}"
+  run "$start-mpi1" "${mpirun[@]}" -np 2 "$sweep" --threads 1 "${more[@]}"
+  run "$start-mpi2" "${mpirun[@]}" -np 2 "$sweep" --threads 2 "${more[@]}"
+  for other in two three mpi1 mpi2; do
+    for file in m.csv p.png r.json; do
+      cmp "$work/$start-one/$file" "$work/$start-$other/$file" || fail "$start-$other: another $file"
+    done
   done
 done
+grep -q -- '--continuation' "$work/continuation-one/r.json" || fail "the record has no --continuation"
 
 # An unwritable output: every process ends before any point runs, with the first's message.
 mkdir "$work/refused"
@@ -42,4 +48,4 @@ status=0
 grep -q "cannot write the picture 'missing/p.png'" "$work/refused/err.txt" ||
   { cat "$work/refused/err.txt"; fail "the picture's refusal is not told"; }
 [ "$(ls -A "$work/refused")" = err.txt ] || fail "files left: $(ls -A "$work/refused")"
-echo "a plane of 35 points: the same measures, picture and record on 1, 2, 3 threads and mpirun -np 2"
+echo "a plane of 35 points, fixed start and continuation: the same measures, picture and record on 1, 2, 3 threads and mpirun -np 2"

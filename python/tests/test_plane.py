@@ -7,7 +7,7 @@ import numpy as np
 import pytest
 
 import swaylab
-from conftest import assert_same_bits, tool_path
+from conftest import assert_same_bits, read_csv, tool_path
 
 PLANES = [
     pytest.param(dict(vary="amplitude", start=1.0, stop=1.5, count=4, vary2="quality",
@@ -92,9 +92,30 @@ def test_plane_fault_has_the_step_of_its_section(keywords):
     (dict(start2="x"), ValueError, "start2:"),
     (dict(count2=0), ValueError, "count2"),
     (dict(vary2="gravity"), ValueError, "vary2: 'gravity'"),
+    (dict(continuation=True), ValueError, "continuation"),  # on the map
 ])
 def test_bad_plane_argument(keywords, error, words):
     arguments = dict(PLANES[0].values[0], **keywords)
     with pytest.raises(error) as raised:
         swaylab.plane(**arguments)
     assert words in str(raised.value)
+
+
+def test_plane_with_continuation_equals_the_tools(tmp_path):
+    """continuation=True: the chains along the frequency give swaylab-sweep --continuation's
+    measures, bit for bit."""
+    plane = swaylab.plane(vary="frequency", start=0.6, stop=0.7, count=3, vary2="amplitude",
+                          start2=1.0, stop2=1.5, count2=4, steps=300000, engine="ode",
+                          continuation=True)
+    fixed = swaylab.plane(vary="frequency", start=0.6, stop=0.7, count=3, vary2="amplitude",
+                          start2=1.0, stop2=1.5, count2=4, steps=300000, engine="ode")
+    assert not np.array_equal(plane["lambda1"], fixed["lambda1"])
+    measures = tmp_path / "m.csv"
+    done = subprocess.run([tool_path("SWAYLAB_SWEEP"), "--vary", "frequency", "--from", "0.6",
+                           "--to", "0.7", "--count", "3", "--vary2", "amplitude", "--from2", "1.0",
+                           "--to2", "1.5", "--count2", "4", "--steps", "300000",
+                           "--continuation", "--measures", str(measures)],
+                          capture_output=True, text=True)
+    assert done.returncode == 0, done.stderr
+    assert_same_bits({name: column for name, column in plane.items() if name != "faults"},
+                     read_csv(measures))

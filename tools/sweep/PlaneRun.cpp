@@ -25,8 +25,12 @@ std::string ProgressText(std::size_t done, std::size_t count, double elapsed, do
   return text;
 }
 
-TValueOptions PointOptions(const TSweepOptions& options) {
-  return {.Section = options.Section, .Measure = true, .Engine = options.Engine, .KeepRows = false};
+TValueOptions PointOptions(const TSweepOptions& options, const TPlaneOrder& order) {
+  return {.Section = options.Section,
+          .Measure = true,
+          .Engine = options.Engine,
+          .KeepRows = false,
+          .ChainLength = order.ChainLength()};
 }
 
 }  // namespace
@@ -38,7 +42,7 @@ int RunPlane(const TSweepOptions& options, const TCheckedPlane& plane, TPlaneFil
   TSweepDistribution distribution(
       plane.Points(), options.Threads, options.Width,
       [&plane, order](std::size_t k) { return plane.Texts(order.PointOf(k)); },
-      PointOptions(options), transport);
+      PointOptions(options, order), transport);
   const std::stop_callback stopPoints(interrupt, [&distribution] { distribution.RequestStop(); });
   if (transport.Rank() != 0) {
     distribution.SendAll(interrupt);

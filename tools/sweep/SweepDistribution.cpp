@@ -20,18 +20,26 @@ TSweepDistribution::TSweepDistribution(const TSweepOptions& options, const TChec
 
 TSweepDistribution::TSweepDistribution(std::size_t count, int threads, int width, TTexts texts,
                                        TValueOptions valueOptions, TProcessTransport& transport)
-    : texts_(std::move(texts)), transport_(transport) {
+    : texts_(std::move(texts)),
+      transport_(transport),
+      chain_(std::max<std::size_t>(1, valueOptions.ChainLength)) {
   const auto rank = static_cast<std::size_t>(transport.Rank());
   const auto size = static_cast<std::size_t>(transport.Size());
-  mine_ = count > rank ? (count - rank - 1) / size + 1 : 0;
+  const std::size_t chains = count / chain_;
+  mine_ = (chains > rank ? (chains - rank - 1) / size + 1 : 0) * chain_;
   valueOptions.Progress = &progress_;
   pool_ = StartSweepEngine(
       mine_, threads, width, [this](std::size_t i) { return texts_(ValueOf(i)); }, valueOptions);
 }
 
 std::size_t TSweepDistribution::ValueOf(std::size_t i) const {
-  return static_cast<std::size_t>(transport_.Rank()) +
-         i * static_cast<std::size_t>(transport_.Size());
+  const std::size_t chain = static_cast<std::size_t>(transport_.Rank()) +
+                            i / chain_ * static_cast<std::size_t>(transport_.Size());
+  return chain * chain_ + i % chain_;
+}
+
+int TSweepDistribution::RankOf(std::size_t k) const {
+  return static_cast<int>(k / chain_ % static_cast<std::size_t>(transport_.Size()));
 }
 
 double TSweepDistribution::OwnFraction() const {
@@ -41,7 +49,7 @@ double TSweepDistribution::OwnFraction() const {
 
 std::optional<TValueResult> TSweepDistribution::Next(std::size_t k, std::stop_token interrupt,
                                                      const std::function<void()>& whileWaiting) {
-  const int rank = static_cast<int>(k % static_cast<std::size_t>(transport_.Size()));
+  const int rank = RankOf(k);
   std::optional<TValueResult> result = rank == 0 ? pool_->Next(interrupt, whileWaiting)
                                                  : ReceiveValueResult(transport_, rank, interrupt);
   // A value that the interruption cut short is not the value's run: it is dropped.

@@ -14,7 +14,8 @@
 
 namespace swaylab {
 
-/// Process r of P runs the values k with k % P == r on its threads, in the order of k. Rank 0
+/// Process r of P runs the values k with k % P == r on its threads, in the order of k; values
+/// in chains (TValueOptions::ChainLength L) go whole: the chains c = k / L with c % P == r. Rank 0
 /// takes every value's result in order: its own from its threads, the others' from the
 /// transport; every other rank sends its results to rank 0.
 class TSweepDistribution {
@@ -46,8 +47,12 @@ class TSweepDistribution {
   /// This rank's i-th value.
   std::size_t ValueOf(std::size_t i) const;
 
+  /// The rank that runs value k.
+  int RankOf(std::size_t k) const;
+
   TTexts texts_;
   TProcessTransport& transport_;
+  std::size_t chain_ = 1;
   std::size_t mine_ = 0;
   TSweepProgress progress_;
   std::unique_ptr<TThreadedSweep> pool_;

@@ -24,6 +24,8 @@ std::optional<std::string> ReadSecondAxis(const TParsedCommandLine& command, TSw
   const auto vary = command.Option("--vary2"), from = command.Option("--from2"),
              to = command.Option("--to2"), countText = command.Option("--count2");
   if (!vary) {
+    if (command.Flag("--continuation"))
+      return "--continuation applies to a plane only: give --vary2 NAME too";
     for (const char* option : {"--from2", "--to2", "--count2"})
       if (command.Option(option))
         return std::string(option) + " belongs to a second axis: give --vary2 NAME too";
@@ -48,6 +50,10 @@ std::optional<std::string> ReadSecondAxis(const TParsedCommandLine& command, TSw
   if (command.Option("--plot")) return "--plot: a plane's picture has no vertical quantity";
   if (!o.MeasuresPath && !o.PicturePath && !o.MetadataPath)
     return "a plane writes only --measures, --png and --metadata: give at least one";
+  o.Continuation = command.Flag("--continuation");
+  if (o.Continuation && o.Engine.Engine != TEngine::Ode)
+    return "--continuation hands on the equation's state at the drive's phase 0: the map's "
+           "cannot be handed on exactly; leave out --engine map";
   return std::nullopt;
 }
 
@@ -92,7 +98,10 @@ const TToolDescription& SweepToolDescription() {
         "--measures, --png and --metadata"},
        {"--from2", "A", "the second parameter's first value"},
        {"--to2", "B", "its last value"},
-       {"--count2", "K", "the number of its values"}},
+       {"--count2", "K", "the number of its values"},
+       {"--continuation", "",
+        "start each point of a plane from the state that its\nneighbour hands on (the equation "
+        "only; see below)"}},
       "Columns: value (the varied parameter's text), then swaylab-section's: step, time (s),\n"
       "theta (rad, never wrapped), omega (rad/s), theta_plot (reduced to one turn),\n"
       "pixel_x, pixel_y.\n\n"
@@ -118,6 +127,12 @@ const TToolDescription& SweepToolDescription() {
       "swaylab-sweep --vary amplitude --from 0.9 --to 1.5 --count 200 --vary2\n"
       "frequency --from2 0.5 --to2 0.8 --count2 150 --steps 20000000 --skip\n"
       "10000000 --png plane.png --measures plane.csv\n\n"
+      "Continuation (--continuation): the points run in chains along the axis that does\n"
+      "not vary the drive (the first axis unless only the first varies the frequency or\n"
+      "the position), from its first value to its last. A chain's first point starts\n"
+      "from the fixed start; each later one from the state (theta reduced to one turn,\n"
+      "omega) at the drive's phase 0 that the point before it reached at the end of its\n"
+      "last whole drive period; after a faulted point, from the fixed start again.\n\n"
       "Under mpirun (or srun) the values are shared among the processes, each with its own\n"
       "threads; the output is the same bytes as from one process.\n\n"
       "Exit status: 0 done; 1 a value whose run faulted (its rows until then stay, and the\n"
@@ -185,7 +200,8 @@ TPlaneSettings PlaneSettingsOf(const TSweepOptions& o) {
           .Varied2 = o.Varied2->Field,
           .From2 = o.From2,
           .To2 = o.To2,
-          .Count2 = o.Count2};
+          .Count2 = o.Count2,
+          .Continuation = o.Continuation};
 }
 
 TSweepSettings SweepSettingsOf(const TSweepOptions& o) {

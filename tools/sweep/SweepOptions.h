@@ -30,6 +30,7 @@ struct TSweepOptions : TOutputOptions {
   const TParameterFieldInfo* Varied2 = nullptr;
   std::string From2, To2;
   int Count2 = 0;
+  bool Continuation = false;  // --continuation
 };
 
 /// The most threads one process runs: more only costs time to start them.
