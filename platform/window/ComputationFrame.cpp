@@ -20,17 +20,17 @@ constexpr int kProgressSteps = 1000;
 }  // namespace
 
 TComputationFrame::TComputationFrame(QMainWindow& window, const TComputationNames& names,
-                                     TComputationSlots slots)
+                                     TComputationSlots commands)
     : window_(window),
       tools_(window, names.ToolBar, names.ToolBarName, TCommandTips::ToolTipAndStatusBar) {
   compute_ = Command(
       QStyle::SP_MediaPlay, QStringLiteral("Compute"), names.ComputeTip,
       {Qt::Key_F5, QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
-      slots.Compute);
+      commands.Compute);
   stop_ = Command(QStyle::SP_MediaStop, QStringLiteral("Stop"), names.StopTip, {Qt::Key_Escape},
-                  slots.Stop);
+                  commands.Stop);
   back_ = Command(QStyle::SP_ArrowBack, QStringLiteral("Back"), names.BackTip, {Qt::Key_Backspace},
-                  slots.Back);
+                  commands.Back);
   close_ = Command(QStyle::SP_DialogCloseButton, QStringLiteral("Close"),
                    QStringLiteral("Close this window; the computation stops"),
                    {QKeySequence(Qt::CTRL | Qt::Key_W)}, [&window] { window.close(); });
@@ -49,11 +49,11 @@ TComputationFrame::TComputationFrame(QMainWindow& window, const TComputationName
 
   timer_ = new QTimer(&window);
   timer_->setInterval(names.TickMilliseconds);
-  QObject::connect(timer_, &QTimer::timeout, &window, slots.Tick);
+  QObject::connect(timer_, &QTimer::timeout, &window, commands.Tick);
   tickSoon_ = new QTimer(&window);
   tickSoon_->setSingleShot(true);
   tickSoon_->setInterval(0);
-  QObject::connect(tickSoon_, &QTimer::timeout, &window, slots.Tick);
+  QObject::connect(tickSoon_, &QTimer::timeout, &window, commands.Tick);
 }
 
 TComputationFrame::~TComputationFrame() = default;

@@ -49,7 +49,7 @@ struct TComputationMenus {
 /// calls the window's Tick while it computes.
 class TComputationFrame {
  public:
-  TComputationFrame(QMainWindow& window, const TComputationNames& names, TComputationSlots slots);
+  TComputationFrame(QMainWindow& window, const TComputationNames& names, TComputationSlots commands);
   ~TComputationFrame();
 
   /// Makes the window's other commands, in the frame's manner.
