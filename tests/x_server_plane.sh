@@ -31,7 +31,10 @@ open_plane() {
 }
 title() { xdotool getwindowname "$plane" 2>/dev/null || true; }
 title_matches() { title | grep -Eq "$1"; }
-grab_main() {  # geometry file, in design pixels
+# The main window's part (in design pixels) as a file, the main window raised first: on this
+# screen the plane window covers it.
+grab_main() {  # geometry file
+  xdotool windowactivate --sync "$window"
   import -window "$window" "$work/main.png"
   convert "$work/main.png" -crop +0+"$design_top" +repage -crop "$1" +repage "$2"
 }
@@ -55,14 +58,17 @@ x_server_eventually 30 title_matches '\(stopped\)$' || fail "Esc did not stop th
 # A click on a point of the plane puts its parameters into the main window's fields: the
 # amplitude's field changes. The frame is the black box at the right of the window.
 grab_main 70x18+778+185 "$work/amplitude-before.png"
+xdotool windowactivate --sync "$plane"
 import -window "$plane" "$work/plane.png"
 read -r frame_width frame_height frame_left frame_top < <(
   convert "$work/plane.png" -crop 60%x100%+400+120 +repage -fill white +opaque black \
     -trim -format '%w %h %X %Y\n' info: | tr -d '+')
+xdotool windowactivate --sync "$plane"
 xdotool mousemove --window "$plane" $((400 + frame_left + frame_width / 4)) \
   $((120 + frame_top + frame_height / 2)) click 1
 x_server_eventually 10 main_differs_from 70x18+778+185 "$work/amplitude-before.png" ||
   fail "a click on a point did not fill the main window's amplitude"
+keep_screenshot plane-click-main "$window"
 
 # The close button during a computation: the window goes, the program and main window stay.
 xdotool windowactivate --sync "$plane" key F5
