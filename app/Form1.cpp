@@ -40,7 +40,9 @@
 #include "WindowSettings.h"
 #include "basinwindow/BasinsWindow.h"
 #include "bifurcation/BifurcationWindow.h"
+#include "bifurcation/SettingsPanel.h"
 #include "motion/MotionWindow.h"
+#include "planewindow/PlaneWindow.h"
 #include "platform/window/ErrorBox.h"
 #include "platform/window/InputBlocker.h"
 #include "plot/PlotFrame.h"
@@ -162,6 +164,8 @@ void TForm1::CreateActions() {
                                  QKeySequence(Qt::CTRL | Qt::Key_B), &TForm1::ShowBifurcation);
   a.Basins = addKeyedAction(QStringLiteral("Basins of attraction…"),
                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A), &TForm1::ShowBasins);
+  a.Plane = addKeyedAction(QStringLiteral("Parameter plane…"),
+                           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), &TForm1::ShowPlane);
   a.Presets = plotMenu_->addMenu(QStringLiteral("&Presets"));
   for (std::size_t i = 0; i < kPresets.size(); ++i)
     a.Presets->addAction(ToQString(PresetLabel(kPresets[i])), this, [this, i] { ApplyPreset(i); });
@@ -506,6 +510,17 @@ void TForm1::ShowBasins() {
   // A window of its own, not a child, as the bifurcation window.
   if (basins_ == nullptr) basins_ = std::make_unique<TBasinsWindow>(Link());
   basins_->Open();
+}
+
+void TForm1::ShowPlane() {
+  // A window of its own, not a child, as the bifurcation window. A point's diagram opens there.
+  if (plane_ == nullptr)
+    plane_ = std::make_unique<TPlaneWindow>(Link(), [this](const TDiagramSettings& settings) {
+      ShowBifurcation();
+      bifurcation_->Panel()->SetSettings(settings);
+      bifurcation_->Compute();
+    });
+  plane_->Open();
 }
 
 void TForm1::ApplyPreset(std::size_t index) {

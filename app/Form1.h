@@ -33,6 +33,7 @@ struct TFormActions {
   QAction* Motion = nullptr;
   QAction* Bifurcation = nullptr;
   QAction* Basins = nullptr;
+  QAction* Plane = nullptr;
   QMenu* Presets = nullptr;
   QAction* Continue = nullptr;
   QAction* ExactPhase = nullptr;
@@ -45,6 +46,7 @@ struct TFormActions {
 class TFormRun;
 struct TMainWindowLink;
 class TBasinsWindow;
+class TPlaneWindow;
 class TBifurcationWindow;
 class TMotionWindow;
 class TCanvas;
@@ -91,6 +93,10 @@ class TForm1 final : public QWidget {
   void ShowBasins();
   /// The basins window once it has been opened (nullptr before).
   TBasinsWindow* BasinsWindow() const { return basins_.get(); }
+  /// Parameter plane… (Ctrl+Shift+P): opens the plane window, or brings it to the front.
+  void ShowPlane();
+  /// The plane window once it has been opened (nullptr before).
+  TPlaneWindow* PlaneWindow() const { return plane_.get(); }
   /// Help (F1): opens the help window at the section under `anchor` (HelpText.h), or brings
   /// it to the front.
   void ShowHelp(const QString& anchor = {});
@@ -210,6 +216,7 @@ class TForm1 final : public QWidget {
   std::unique_ptr<TBifurcationWindow> bifurcation_;  // goes before the fields: its threads end
   std::unique_ptr<TBasinsWindow> basins_;            // goes first: its threads end with it
   std::unique_ptr<THelpWindow> help_;
+  std::unique_ptr<TPlaneWindow> plane_;  // goes first: its threads end with it
 };
 
 }  // namespace swaylab

@@ -74,6 +74,11 @@ QString WindowsSection() {
              "<p><b>Basins of attraction</b> (Ctrl+Shift+A): a grid of starts (θ0, ω0), each "
              "coloured by the motion it settles on, with the attractors and their shares "
              "beside it. F5 computes; Esc stops.</p>"
+             "<p><b>Parameter plane</b> (Ctrl+Shift+P): two parameters varied at once, each "
+             "point coloured by what its run settles into (its period, its turning, chaos by "
+             "λ₁). F5 computes and the points come as they finish; Esc stops; hovering a point "
+             "shows its measures, a click puts it into the main window, a right click opens its "
+             "bifurcation diagram along either axis, a drag zooms and Backspace goes back.</p>"
              "<p>Each window's tool bar, menus and status bar name its own keys.</p>");
 }
 

@@ -12,7 +12,7 @@ struct TKeyHelp {
   std::string_view What;
 };
 
-inline constexpr std::array<TKeyHelp, 15> kWindowKeys = {{
+inline constexpr std::array<TKeyHelp, 16> kWindowKeys = {{
     {"Run, or Enter in a field", "run with the parameters of the fields"},
     {"Esc", "stop the run"},
     {"Clear", "wipe the drawing"},
@@ -25,6 +25,7 @@ inline constexpr std::array<TKeyHelp, 15> kWindowKeys = {{
     {"Ctrl+M", "open the motion window"},
     {"Ctrl+B", "open the bifurcation window"},
     {"Ctrl+Shift+A", "open the basins window"},
+    {"Ctrl+Shift+P", "open the parameter-plane window"},
     {"F1", "open the help"},
     {"click the measures line", "open the help on what the measures mean"},
     {"Exit, or closing", "end the program, even during a run"},

@@ -22,7 +22,7 @@ void FillMenuBar(QMenuBar& bar, const TForm1& form) {
   run->addAction(a.ExactPhase);
   run->addMenu(a.Engine);
   QMenu* windows = bar.addMenu(QStringLiteral("&Windows"));
-  windows->addActions({a.Motion, a.Bifurcation, a.Basins});
+  windows->addActions({a.Motion, a.Bifurcation, a.Basins, a.Plane});
   QMenu* help = bar.addMenu(QStringLiteral("&Help"));
   help->addAction(a.Help);
 }

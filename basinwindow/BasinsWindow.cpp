@@ -7,13 +7,10 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
-#include <QProgressBar>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
-#include <QTimer>
-#include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -22,16 +19,15 @@
 #include "BasinRun.h"
 #include "BasinView.h"
 #include "platform/canvas/PngEncoding.h"
+#include "platform/window/ComputationFrame.h"
 #include "platform/window/ErrorBox.h"
 #include "platform/window/FitToScreen.h"
 #include "platform/window/OpenOrRaise.h"
-#include "platform/window/ToolBarFactory.h"
 #include "platform/window/ZoomText.h"
 #include "runtime/NumberText.h"
 #include "runtime/OutputFile.h"
 #include "runtime/Processors.h"
 #include "sim/RunMetadata.h"
-#include "sweep/SweepProgress.h"
 #include "tools/basins/BasinsPicture.h"
 
 namespace swaylab {
@@ -39,13 +35,11 @@ namespace {
 
 /// About twenty redraws a second: often enough to see the rows come, and a stop shown at once.
 constexpr int kTickMilliseconds = 50;
-constexpr int kProgressSteps = 1000;
 /// The most threads, as swaylab-basins.
 constexpr int kMostThreads = 1024;
 /// The colour of a start not ended yet.
 constexpr QRgb kNotYetColour = qRgb(64, 64, 64);
 
-QString Duration(double seconds) { return QString::fromStdString(FormatDuration(seconds)); }
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 /// The starts ended before the window says that none has settled.
@@ -97,11 +91,7 @@ TBasinsWindow::TBasinsWindow(TMainWindowLink mainWindow, QWidget* parent)
   sides->setCollapsible(1, false);
   setCentralWidget(sides);
 
-  timer_ = new QTimer(this);
-  timer_->setInterval(kTickMilliseconds);
-  connect(timer_, &QTimer::timeout, this, &TBasinsWindow::Tick);
-  CreateActions();
-  CreateStatusBar();
+  CreateFrame();
   save_ = std::make_unique<TSaveAction>(*this, TSaveModality::Window, statusBar());
   resize(1100, 760);
   FitToScreen(*this);
@@ -112,105 +102,73 @@ TBasinsWindow::TBasinsWindow(TMainWindowLink mainWindow, QWidget* parent)
 // The run's threads end as it goes.
 TBasinsWindow::~TBasinsWindow() = default;
 
-void TBasinsWindow::CreateActions() {
-  TToolBarFactory tools(*this, QStringLiteral("Basins"), QStringLiteral("BasinsToolBar"),
-                        TCommandTips::ToolTipAndStatusBar);
-  QToolBar* bar = tools.Bar();
-  const auto make = [this, &tools](QStyle::StandardPixmap icon, const QString& text,
-                                   const QString& tip, const QList<QKeySequence>& keys, auto slot) {
-    return tools.WindowCommand(icon, text, tip, keys, this, slot);
-  };
-  computeAction_ = make(
-      QStyle::SP_MediaPlay, QStringLiteral("Compute"),
-      QStringLiteral("Run every start of the grid and draw its basins"),
-      {Qt::Key_F5, QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
-      [this] { Compute(); });
-  stopAction_ = make(QStyle::SP_MediaStop, QStringLiteral("Stop"),
-                     QStringLiteral("Stop the computation; the starts done stay drawn"),
-                     {Qt::Key_Escape}, &TBasinsWindow::Stop);
-  backAction_ = make(QStyle::SP_ArrowBack, QStringLiteral("Back"),
-                     QStringLiteral("Return to the ranges before the last zoom"),
-                     {Qt::Key_Backspace}, &TBasinsWindow::Back);
-  QAction* take = make(QStyle::SP_BrowserReload, QStringLiteral("Take from main window"),
-                       QStringLiteral("Read q, ωD, g and the position from the main window"),
-                       {QKeySequence(Qt::CTRL | Qt::Key_T)}, &TBasinsWindow::TakeFromMainWindow);
+void TBasinsWindow::CreateFrame() {
+  frame_ = std::make_unique<TComputationFrame>(
+      *this,
+      TComputationNames{
+          .ToolBar = QStringLiteral("Basins"),
+          .ToolBarName = QStringLiteral("BasinsToolBar"),
+          .ComputeTip = QStringLiteral("Run every start of the grid and draw its basins"),
+          .StopTip = QStringLiteral("Stop the computation; the starts done stay drawn"),
+          .BackTip = QStringLiteral("Return to the ranges before the last zoom"),
+          .ProgressName = QStringLiteral("BasinProgress"),
+          .ProgressTip = QStringLiteral("The starts that have ended"),
+          .TimeTip = QStringLiteral("Starts done, time elapsed and time left"),
+          .TickMilliseconds = kTickMilliseconds},
+      TComputationSlots{.Compute = [this] { Compute(); },
+                        .Stop = [this] { Stop(); },
+                        .Back = [this] { Back(); },
+                        .Tick = [this] { Tick(); }});
+  TComputationFrame& frame = *frame_;
+  QAction* take =
+      frame.Command(QStyle::SP_BrowserReload, QStringLiteral("Take from main window"),
+                    QStringLiteral("Read q, ωD, g and the position from the main window"),
+                    {QKeySequence(Qt::CTRL | Qt::Key_T)}, [this] { TakeFromMainWindow(); });
   QAction* savePicture =
-      make(QStyle::SP_DialogSaveButton, QStringLiteral("Save picture…"),
-           QStringLiteral("Save the basins as swaylab-basins --png draws them: a PNG picture "
-                          "with axes and the attractors' legend"),
-           {QKeySequence(Qt::CTRL | Qt::Key_S)}, &TBasinsWindow::SavePicture);
+      frame.Command(QStyle::SP_DialogSaveButton, QStringLiteral("Save picture…"),
+                    QStringLiteral("Save the basins as swaylab-basins --png draws them: a PNG "
+                                   "picture with axes and the attractors' legend"),
+                    {QKeySequence(Qt::CTRL | Qt::Key_S)}, [this] { SavePicture(); });
   QAction* saveLabels =
-      make(QStyle::SP_FileIcon, QStringLiteral("Save labels…"),
-           QStringLiteral("Save theta0,omega0,label for every start as CSV, as swaylab-basins "
-                          "--labels writes them"),
-           {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, &TBasinsWindow::SaveLabels);
+      frame.Command(QStyle::SP_FileIcon, QStringLiteral("Save labels…"),
+                    QStringLiteral("Save theta0,omega0,label for every start as CSV, as "
+                                   "swaylab-basins --labels writes them"),
+                    {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, [this] { SaveLabels(); });
   QAction* saveRecord =
-      make(QStyle::SP_FileDialogDetailedView, QStringLiteral("Save record…"),
-           QStringLiteral("Save the JSON record of the attractors and diagnostics, as "
-                          "swaylab-basins --json writes it"),
-           {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_J)}, &TBasinsWindow::SaveRecord);
-  QAction* copyCommand =
-      make(QStyle::SP_FileLinkIcon, QStringLiteral("Copy swaylab-basins command"),
-           QStringLiteral("Copy the command that computes these basins in a terminal"), {}, [this] {
-             QString command = Text(std::string(kBasinsToolName));
-             for (const std::string& argument : BasinArguments(panel_->Texts()))
-               command += ' ' + Text(argument);
-             QGuiApplication::clipboard()->setText(command);
-             statusBar()->showMessage(QStringLiteral("Copied: ") + command, 5000);
-           });
-  QAction* close = make(QStyle::SP_DialogCloseButton, QStringLiteral("Close"),
-                        QStringLiteral("Close this window; the computation stops"),
-                        {QKeySequence(Qt::CTRL | Qt::Key_W)}, &QWidget::close);
-  QAction* wada = make(QStyle::SP_FileDialogContentsView,
-                       QStringLiteral("Wada basins (q = 5, ωD = 1, A = 1.66)"),
-                       QStringLiteral("The README's Wada basins of Nusse and Yorke: three "
-                                      "attractors whose basins share every boundary"),
-                       {}, [this] { ApplyPreset(WadaBasins(), QStringLiteral("Wada basins")); });
-  QAction* periodic = make(
+      frame.Command(QStyle::SP_FileDialogDetailedView, QStringLiteral("Save record…"),
+                    QStringLiteral("Save the JSON record of the attractors and diagnostics, as "
+                                   "swaylab-basins --json writes it"),
+                    {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_J)}, [this] { SaveRecord(); });
+  QAction* copyCommand = frame.Command(
+      QStyle::SP_FileLinkIcon, QStringLiteral("Copy swaylab-basins command"),
+      QStringLiteral("Copy the command that computes these basins in a terminal"), {}, [this] {
+        QString command = Text(std::string(kBasinsToolName));
+        for (const std::string& argument : BasinArguments(panel_->Texts()))
+          command += ' ' + Text(argument);
+        QGuiApplication::clipboard()->setText(command);
+        statusBar()->showMessage(QStringLiteral("Copied: ") + command, 5000);
+      });
+  QAction* wada = frame.Command(
+      QStyle::SP_FileDialogContentsView, QStringLiteral("Wada basins (q = 5, ωD = 1, A = 1.66)"),
+      QStringLiteral("The README's Wada basins of Nusse and Yorke: three "
+                     "attractors whose basins share every boundary"),
+      {}, [this] { ApplyPreset(WadaBasins(), QStringLiteral("Wada basins")); });
+  QAction* periodic = frame.Command(
       QStyle::SP_FileDialogContentsView, QStringLiteral("q = 2, ωD = 2/3, A = 1.07"),
       QStringLiteral(
           "A periodic case: two oscillations of period 2, half a cycle apart, and their basins"),
       {}, [this] { ApplyPreset(PeriodicBasins(), QStringLiteral("q = 2, ωD = 2/3, A = 1.07")); });
+  frame.Arrange({.BarSaves = {savePicture, saveLabels, saveRecord},
+                 .FileSaves = {savePicture, saveLabels, saveRecord},
+                 .MenuTitle = QStringLiteral("&Basins"),
+                 .Take = take,
+                 .Copy = copyCommand,
+                 .Presets = {wada, periodic}});
 
-  bar->addAction(computeAction_);
-  bar->addAction(stopAction_);
-  bar->addAction(backAction_);
-  bar->addSeparator();
-  bar->addAction(take);
-  bar->addSeparator();
-  bar->addAction(savePicture);
-  bar->addAction(saveLabels);
-  bar->addAction(saveRecord);
-
-  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-  file->addActions({savePicture, saveLabels, saveRecord});
-  file->addSeparator();
-  file->addAction(close);
-  QMenu* basins = menuBar()->addMenu(QStringLiteral("&Basins"));
-  basins->addActions({computeAction_, stopAction_, backAction_});
-  basins->addSeparator();
-  basins->addActions({take, copyCommand});
-  QMenu* presets = menuBar()->addMenu(QStringLiteral("&Presets"));
-  presets->setToolTipsVisible(true);
-  presets->addActions({wada, periodic});
-}
-
-void TBasinsWindow::CreateStatusBar() {
   pointLabel_ = new QLabel;
   pointLabel_->setObjectName("PointLabel");
   pointLabel_->setToolTip(QStringLiteral("The start under the pointer and its attractor"));
-  progress_ = new QProgressBar;
-  progress_->setObjectName("BasinProgress");
-  progress_->setMaximumWidth(220);
-  progress_->setToolTip(QStringLiteral("The starts that have ended"));
-  progress_->setRange(0, 1);
-  progress_->setValue(0);
-  timeLabel_ = new QLabel;
-  timeLabel_->setObjectName("TimeLabel");
-  timeLabel_->setToolTip(QStringLiteral("Starts done, time elapsed and time left"));
-  statusBar()->addPermanentWidget(pointLabel_);
-  statusBar()->addPermanentWidget(timeLabel_);
-  statusBar()->addPermanentWidget(progress_);
+  statusBar()->insertPermanentWidget(0, pointLabel_);
 }
 
 void TBasinsWindow::Open() {
@@ -248,11 +206,8 @@ bool TBasinsWindow::Compute() {
   legend_->Clear();
   run_ = std::make_unique<TBasinRun>(std::move(options));
   view_->Show(picture_, run_->Settings());
-  progress_->setRange(0, kProgressSteps);
-  progress_->setValue(0);
-  reported_ = false;
+  frame_->Started();
   statusBar()->showMessage(QStringLiteral("Computing %1 × %1 starts…").arg(cells));
-  timer_->start();
   UpdateActions();
   UpdateTitle();
   return true;
@@ -286,20 +241,14 @@ void TBasinsWindow::Tick() {
   view_->Show(picture_, run_->Settings());
   const std::int64_t done = run_->Done(), count = run_->Count();
   const double elapsed = run_->Elapsed(), fraction = static_cast<double>(done) / count;
-  progress_->setValue(static_cast<int>(fraction * kProgressSteps));
-  QString text = QStringLiteral("%1 of %2 starts · %3 elapsed")
-                     .arg(QLocale().toString(done), QLocale().toString(count), Duration(elapsed));
-  if (const auto left = SecondsLeft(elapsed, fraction); left && !ended)
-    text += QStringLiteral(" · %1 left").arg(Duration(*left));
+  QString text = ProgressLine(done, count, QStringLiteral("starts"), elapsed, fraction, ended);
   // A black picture is easy to take for a fault: it says why while it grows.
   if (!ended && done >= kSayUnsettledAfter && run_->Settled() == 0)
     text += QStringLiteral(" · no start has settled yet (black): %1")
                 .arg(UnsettledHint(run_->Settings()));
-  timeLabel_->setText(text);
+  frame_->ShowProgress(fraction, text);
   UpdateTitle();
-  if (!ended || reported_) return;
-  reported_ = true;
-  timer_->stop();
+  if (!frame_->EndedNow(ended)) return;
   const TBasin& basin = run_->Basin();
   QString message;
   if (!run_->Error().empty()) {
@@ -311,12 +260,12 @@ void TBasinsWindow::Tick() {
   } else {
     legend_->Show(basin, &run_->Diagnostics());
     message = QStringLiteral("Done in %1: %2 attractors · %3")
-                  .arg(Duration(elapsed))
+                  .arg(DurationText(elapsed))
                   .arg(basin.Attractors.size())
                   .arg(legend_->DiagnosticsText());
     if (basin.Attractors.empty())
       message = QStringLiteral("Done in %1: no start settled (black): %2")
-                    .arg(Duration(elapsed), UnsettledHint(run_->Settings()));
+                    .arg(DurationText(elapsed), UnsettledHint(run_->Settings()));
     else if (basin.Unresolved > 0)
       message += QStringLiteral(" · %1 unresolved").arg(QLocale().toString(basin.Unresolved));
   }
@@ -433,12 +382,7 @@ void TBasinsWindow::SaveRecord() {
               });
 }
 
-void TBasinsWindow::UpdateActions() {
-  const bool computing = IsComputing();
-  computeAction_->setEnabled(!computing);
-  stopAction_->setEnabled(computing);
-  backAction_->setEnabled(!zooms_.empty());
-}
+void TBasinsWindow::UpdateActions() { frame_->UpdateActions(IsComputing(), !zooms_.empty()); }
 
 void TBasinsWindow::UpdateTitle() {
   QString title = QStringLiteral("Basins of attraction");

@@ -13,14 +13,12 @@
 #include "bifurcation/MainWindowLink.h"
 #include "platform/window/SaveAction.h"
 
-class QAction;
 class QLabel;
-class QProgressBar;
-class QTimer;
 
 namespace swaylab {
 
 class TBasinLegend;
+class TComputationFrame;
 class TBasinPanel;
 class TBasinRun;
 class TBasinView;
@@ -82,8 +80,7 @@ class TBasinsWindow final : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void CreateActions();
-  void CreateStatusBar();
+  void CreateFrame();
   void UpdateActions();
   void UpdateTitle();
   void ShowPoint(int i, int j);
@@ -98,18 +95,12 @@ class TBasinsWindow final : public QMainWindow {
   TBasinPanel* panel_ = nullptr;
   TBasinView* view_ = nullptr;
   TBasinLegend* legend_ = nullptr;
-  QTimer* timer_ = nullptr;
-  QProgressBar* progress_ = nullptr;
-  QLabel* timeLabel_ = nullptr;
+  std::unique_ptr<TComputationFrame> frame_;
   QLabel* pointLabel_ = nullptr;
-  QAction* computeAction_ = nullptr;
-  QAction* stopAction_ = nullptr;
-  QAction* backAction_ = nullptr;
   std::unique_ptr<TBasinRun> run_;
   TBasinTexts computed_;  // the texts of run_
   QImage picture_;
   std::vector<TRanges> zooms_;
-  bool reported_ = true;  // the end of the last run is shown
   int threads_ = 0;
   std::unique_ptr<TSaveAction> save_;
 };

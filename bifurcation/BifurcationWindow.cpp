@@ -6,16 +6,12 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QProgressBar>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
-#include <QTimer>
-#include <QToolBar>
 #include <chrono>
 #include <cmath>
 
@@ -24,15 +20,14 @@
 #include "SettingsPanel.h"
 #include "diagram/DiagramPicture.h"
 #include "platform/canvas/PngEncoding.h"
+#include "platform/window/ComputationFrame.h"
 #include "platform/window/ErrorBox.h"
 #include "platform/window/FitToScreen.h"
 #include "platform/window/OpenOrRaise.h"
 #include "platform/window/SaveAction.h"
-#include "platform/window/ToolBarFactory.h"
 #include "platform/window/ZoomText.h"
 #include "runtime/NumberText.h"
 #include "runtime/OutputFile.h"
-#include "sweep/SweepProgress.h"
 
 namespace swaylab {
 namespace {
@@ -42,12 +37,6 @@ constexpr int kTickMilliseconds = 33;
 /// The time a tick may spend keeping the values finished, so that the window keeps answering
 /// when many finish at once; those left are kept by the ticks that follow at once.
 constexpr auto kDrainSlice = std::chrono::milliseconds(10);
-/// The progress bar's resolution: a tenth of a percent.
-constexpr int kProgressSteps = 1000;
-
-/// "0:02:05".
-QString Duration(double seconds) { return QString::fromStdString(FormatDuration(seconds)); }
-
 /// The status line's note of the engine: nothing for the map, whose texts stay as they were.
 QString EngineNote(const TEngineSettings& engine) {
   if (engine.Engine == TEngine::Map) return {};
@@ -87,15 +76,7 @@ TBifurcationWindow::TBifurcationWindow(TMainWindowLink mainWindow, QWidget* pare
   sides->setCollapsible(1, false);
   setCentralWidget(sides);
 
-  timer_ = new QTimer(this);
-  timer_->setInterval(kTickMilliseconds);
-  connect(timer_, &QTimer::timeout, this, &TBifurcationWindow::Tick);
-  drainMore_ = new QTimer(this);
-  drainMore_->setSingleShot(true);
-  drainMore_->setInterval(0);
-  connect(drainMore_, &QTimer::timeout, this, &TBifurcationWindow::Tick);
-  CreateActions();
-  CreateStatusBar();
+  CreateFrame();
   save_ = std::make_unique<TSaveAction>(*this, TSaveModality::Window, statusBar());
 
   TDiagramSettings settings;
@@ -112,101 +93,69 @@ TBifurcationWindow::TBifurcationWindow(TMainWindowLink mainWindow, QWidget* pare
 // The computation's workers end as it goes, before the view.
 TBifurcationWindow::~TBifurcationWindow() = default;
 
-void TBifurcationWindow::CreateActions() {
-  TToolBarFactory tools(*this, QStringLiteral("Diagram"), QStringLiteral("DiagramToolBar"),
-                        TCommandTips::ToolTipAndStatusBar);
-  QToolBar* bar = tools.Bar();
-  const auto make = [this, &tools](QStyle::StandardPixmap icon, const QString& text,
-                                   const QString& tip, const QList<QKeySequence>& keys, auto slot) {
-    return tools.WindowCommand(icon, text, tip, keys, this, slot);
-  };
-  computeAction_ = make(
-      QStyle::SP_MediaPlay, QStringLiteral("Compute"),
-      QStringLiteral("Run every column's value and draw the diagram"),
-      {Qt::Key_F5, QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
-      [this] { Compute(); });
-  stopAction_ = make(QStyle::SP_MediaStop, QStringLiteral("Stop"),
-                     QStringLiteral("Stop the computation; the columns done stay"),
-                     {Qt::Key_Escape}, &TBifurcationWindow::Stop);
-  backAction_ = make(QStyle::SP_ArrowBack, QStringLiteral("Back"),
-                     QStringLiteral("Return to the range before the last zoom"),
-                     {Qt::Key_Backspace}, &TBifurcationWindow::Back);
-  QAction* take = make(QStyle::SP_BrowserReload, QStringLiteral("Take from main window"),
-                       QStringLiteral("Read the main window's fields into the run's texts"),
-                       {QKeySequence(Qt::CTRL | Qt::Key_T)}, [this] { TakeFromMainWindow(); });
-  QAction* savePicture = make(QStyle::SP_DialogSaveButton, QStringLiteral("Save picture…"),
-                              QStringLiteral("Save the diagram and the λ₁ strip as a PNG "
-                                             "picture at the window's size"),
-                              {QKeySequence(Qt::CTRL | Qt::Key_S)}, [this] { SavePicture(); });
+void TBifurcationWindow::CreateFrame() {
+  frame_ = std::make_unique<TComputationFrame>(
+      *this,
+      TComputationNames{
+          .ToolBar = QStringLiteral("Diagram"),
+          .ToolBarName = QStringLiteral("DiagramToolBar"),
+          .ComputeTip = QStringLiteral("Run every column's value and draw the diagram"),
+          .StopTip = QStringLiteral("Stop the computation; the columns done stay"),
+          .BackTip = QStringLiteral("Return to the range before the last zoom"),
+          .ProgressName = QStringLiteral("DiagramProgress"),
+          .ProgressTip = QStringLiteral("The work done: the columns finished and those running"),
+          .TimeTip = QStringLiteral("Columns done, time elapsed and time left"),
+          .TickMilliseconds = kTickMilliseconds},
+      TComputationSlots{.Compute = [this] { Compute(); },
+                        .Stop = [this] { Stop(); },
+                        .Back = [this] { Back(); },
+                        .Tick = [this] { Tick(); }});
+  TComputationFrame& frame = *frame_;
+  QAction* take =
+      frame.Command(QStyle::SP_BrowserReload, QStringLiteral("Take from main window"),
+                    QStringLiteral("Read the main window's fields into the run's texts"),
+                    {QKeySequence(Qt::CTRL | Qt::Key_T)}, [this] { TakeFromMainWindow(); });
+  QAction* savePicture =
+      frame.Command(QStyle::SP_DialogSaveButton, QStringLiteral("Save picture…"),
+                    QStringLiteral("Save the diagram and the λ₁ strip as a PNG "
+                                   "picture at the window's size"),
+                    {QKeySequence(Qt::CTRL | Qt::Key_S)}, [this] { SavePicture(); });
   QAction* saveDesign =
-      make(QStyle::SP_DialogSaveButton, QStringLiteral("Save picture at 1200 × 800…"),
-           QStringLiteral("Save the diagram as swaylab-sweep --png draws it: 1200 × 800, with "
-                          "a title and the fixed parameters"),
-           {}, [this] { SavePicture(true); });
+      frame.Command(QStyle::SP_DialogSaveButton, QStringLiteral("Save picture at 1200 × 800…"),
+                    QStringLiteral("Save the diagram as swaylab-sweep --png draws it: 1200 × 800, "
+                                   "with a title and the fixed parameters"),
+                    {}, [this] { SavePicture(true); });
   QAction* saveRows =
-      make(QStyle::SP_FileIcon, QStringLiteral("Save rows…"),
-           QStringLiteral("Save the section rows of the columns done as CSV, as swaylab-sweep "
-                          "writes them"),
-           {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, &TBifurcationWindow::SaveRows);
+      frame.Command(QStyle::SP_FileIcon, QStringLiteral("Save rows…"),
+                    QStringLiteral("Save the section rows of the columns done as CSV, as "
+                                   "swaylab-sweep writes them"),
+                    {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, [this] { SaveRows(); });
   QAction* saveMeasures =
-      make(QStyle::SP_FileDialogDetailedView, QStringLiteral("Save measures…"),
-           QStringLiteral("Save each column's λ₁, λ₂, period and verdict as CSV, as "
-                          "swaylab-sweep --measures writes them"),
-           {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M)}, &TBifurcationWindow::SaveMeasures);
-  QAction* copyCommand =
-      make(QStyle::SP_FileLinkIcon, QStringLiteral("Copy swaylab-sweep command"),
-           QStringLiteral("Copy the command that writes these rows in a terminal"), {}, [this] {
-             QString command = QStringLiteral("swaylab-sweep");
-             for (const std::string& argument : DiagramArguments(panel_->Settings()))
-               command += ' ' + QString::fromStdString(argument);
-             QGuiApplication::clipboard()->setText(command);
-             statusBar()->showMessage(QStringLiteral("Copied: ") + command, 5000);
-           });
-  QAction* close = make(QStyle::SP_DialogCloseButton, QStringLiteral("Close"),
-                        QStringLiteral("Close this window; the computation stops"),
-                        {QKeySequence(Qt::CTRL | Qt::Key_W)}, &QWidget::close);
-  QAction* routeToChaos = make(
+      frame.Command(QStyle::SP_FileDialogDetailedView, QStringLiteral("Save measures…"),
+                    QStringLiteral("Save each column's λ₁, λ₂, period and verdict as CSV, as "
+                                   "swaylab-sweep --measures writes them"),
+                    {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M)}, [this] { SaveMeasures(); });
+  QAction* copyCommand = frame.Command(
+      QStyle::SP_FileLinkIcon, QStringLiteral("Copy swaylab-sweep command"),
+      QStringLiteral("Copy the command that writes these rows in a terminal"), {}, [this] {
+        QString command = QStringLiteral("swaylab-sweep");
+        for (const std::string& argument : DiagramArguments(panel_->Settings()))
+          command += ' ' + QString::fromStdString(argument);
+        QGuiApplication::clipboard()->setText(command);
+        statusBar()->showMessage(QStringLiteral("Copied: ") + command, 5000);
+      });
+  QAction* routeToChaos = frame.Command(
       QStyle::SP_FileDialogContentsView, QStringLiteral("Route to chaos (amplitude 1.0 – 1.5)"),
       QStringLiteral("The README's diagram: 800 amplitudes from 1.0 to 1.5, start "
                      "(−1.5707963, 0), 6,000,000 steps of which 2,000,000 skipped, one "
                      "point per crossing"),
-      {}, &TBifurcationWindow::ApplyRouteToChaos);
-
-  bar->addAction(computeAction_);
-  bar->addAction(stopAction_);
-  bar->addAction(backAction_);
-  bar->addSeparator();
-  bar->addAction(take);
-  bar->addSeparator();
-  bar->addAction(savePicture);
-  bar->addAction(saveRows);
-  bar->addAction(saveMeasures);
-
-  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-  file->addActions({savePicture, saveDesign, saveRows, saveMeasures});
-  file->addSeparator();
-  file->addAction(close);
-  QMenu* diagram = menuBar()->addMenu(QStringLiteral("&Diagram"));
-  diagram->addActions({computeAction_, stopAction_, backAction_});
-  diagram->addSeparator();
-  diagram->addActions({take, copyCommand});
-  QMenu* presets = menuBar()->addMenu(QStringLiteral("&Presets"));
-  presets->setToolTipsVisible(true);
-  presets->addAction(routeToChaos);
-}
-
-void TBifurcationWindow::CreateStatusBar() {
-  progress_ = new QProgressBar;
-  progress_->setObjectName("DiagramProgress");
-  progress_->setMaximumWidth(220);
-  progress_->setToolTip(QStringLiteral("The work done: the columns finished and those running"));
-  progress_->setRange(0, 1);
-  progress_->setValue(0);
-  timeLabel_ = new QLabel;
-  timeLabel_->setObjectName("TimeLabel");
-  timeLabel_->setToolTip(QStringLiteral("Columns done, time elapsed and time left"));
-  statusBar()->addPermanentWidget(timeLabel_);
-  statusBar()->addPermanentWidget(progress_);
+      {}, [this] { ApplyRouteToChaos(); });
+  frame.Arrange({.BarSaves = {savePicture, saveRows, saveMeasures},
+                 .FileSaves = {savePicture, saveDesign, saveRows, saveMeasures},
+                 .MenuTitle = QStringLiteral("&Diagram"),
+                 .Take = take,
+                 .Copy = copyCommand,
+                 .Presets = {routeToChaos}});
 }
 
 void TBifurcationWindow::Open() {
@@ -258,11 +207,8 @@ bool TBifurcationWindow::Compute() {
   const TEngineSettings engine = mainWindow_.Engine ? mainWindow_.Engine() : TEngineSettings{};
   computation_ = std::make_unique<TDiagramComputation>(std::move(results), threads_, engine);
   view_->Show(&computation_->Results());
-  progress_->setRange(0, kProgressSteps);
-  progress_->setValue(0);
-  reported_ = false;
+  frame_->Started();
   statusBar()->showMessage(QStringLiteral("Computing…") + EngineNote(engine));
-  timer_->start();
   UpdateActions();
   UpdateTitle();
   return true;
@@ -279,28 +225,21 @@ void TBifurcationWindow::Tick() {
   // The values finished since, a slice at a time; more of them are kept by a tick at once.
   if (!computation_->Ended() &&
       computation_->Drain(TDiagramComputation::TClock::now() + kDrainSlice))
-    drainMore_->start();
+    frame_->TickSoon();
   const bool ended = computation_->Ended();
   view_->Refresh();
   const int done = computation_->Done(), count = computation_->Count();
   const double elapsed = computation_->Elapsed(), fraction = computation_->Fraction();
-  progress_->setValue(static_cast<int>(fraction * kProgressSteps));
-  QString text = QStringLiteral("%1 of %2 columns · %3 elapsed")
-                     .arg(QLocale().toString(done), QLocale().toString(count), Duration(elapsed));
-  // Values run in groups that end together; their runs' progress tells the time left before.
-  if (const auto left = SecondsLeft(elapsed, fraction); left && !ended)
-    text += QStringLiteral(" · %1 left").arg(Duration(*left));
-  timeLabel_->setText(text);
+  frame_->ShowProgress(
+      fraction, ProgressLine(done, count, QStringLiteral("columns"), elapsed, fraction, ended));
   UpdateTitle();
-  if (!ended || reported_) return;
-  reported_ = true;
-  timer_->stop();
+  if (!frame_->EndedNow(ended)) return;
   int faults = 0;
   for (const TValueSummary& summary : computation_->Results().Summaries())
     faults += !summary.Fault.empty();
   QString message = computation_->Stopped()
                         ? QStringLiteral("Stopped: %1 of %2 columns done").arg(done).arg(count)
-                        : QStringLiteral("Done in %1").arg(Duration(elapsed));
+                        : QStringLiteral("Done in %1").arg(DurationText(elapsed));
   message += EngineNote(computation_->Engine());
   if (faults > 0)
     message +=
@@ -433,12 +372,7 @@ void TBifurcationWindow::SaveMeasures() {
               });
 }
 
-void TBifurcationWindow::UpdateActions() {
-  const bool computing = IsComputing();
-  computeAction_->setEnabled(!computing);
-  stopAction_->setEnabled(computing);
-  backAction_->setEnabled(!zooms_.empty());
-}
+void TBifurcationWindow::UpdateActions() { frame_->UpdateActions(IsComputing(), !zooms_.empty()); }
 
 void TBifurcationWindow::UpdateTitle() {
   QString title = QStringLiteral("Bifurcation diagram");

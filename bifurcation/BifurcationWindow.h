@@ -13,13 +13,9 @@
 #include "diagram/DiagramSettings.h"
 #include "platform/window/SaveAction.h"
 
-class QAction;
-class QLabel;
-class QProgressBar;
-class QTimer;
-
 namespace swaylab {
 
+class TComputationFrame;
 class TDiagramComputation;
 class TDiagramView;
 class TSettingsPanel;
@@ -87,8 +83,7 @@ class TBifurcationWindow final : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void CreateActions();
-  void CreateStatusBar();
+  void CreateFrame();
   void UpdateActions();
   void UpdateTitle();
   void ShowSettingError(const ESettingError& error);
@@ -101,18 +96,11 @@ class TBifurcationWindow final : public QMainWindow {
   TMainWindowLink mainWindow_;
   TSettingsPanel* panel_ = nullptr;
   TDiagramView* view_ = nullptr;
-  QTimer* timer_ = nullptr;
-  QTimer* drainMore_ = nullptr;  // a tick at once, for the values that a slice left
-  QProgressBar* progress_ = nullptr;
-  QLabel* timeLabel_ = nullptr;
-  QAction* computeAction_ = nullptr;
-  QAction* stopAction_ = nullptr;
-  QAction* backAction_ = nullptr;
+  std::unique_ptr<TComputationFrame> frame_;
   std::unique_ptr<TDiagramComputation> computation_;
   std::optional<TDiagramSettings> computed_;
   std::optional<TVerticalRange> vertical_;  // the zoom's, for the next computation
   std::vector<TZoom> zooms_;
-  bool reported_ = true;  // the end of the last computation is shown
   int threads_ = 0;
   std::unique_ptr<TSaveAction> save_;
 };

@@ -22,6 +22,7 @@ set(SWAYLAB_LAYERS
   motion=swaylab_motion
   bifurcation=swaylab_bifurcation
   basinwindow=swaylab_basinwindow
+  planewindow=swaylab_planewindow
   app=swaylab_form
   python=swaylab_python)
 

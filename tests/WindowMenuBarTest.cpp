@@ -61,7 +61,8 @@ TEST_F(Frame, TheMenuBarHoldsThePlotMenusOwnActionsTheWindowsAndHelp) {
   const std::vector<std::pair<QAction*, QKeySequence>> keyed = {
       {a.Motion, QKeySequence("Ctrl+M")},       {a.Bifurcation, QKeySequence("Ctrl+B")},
       {a.Basins, QKeySequence("Ctrl+Shift+A")}, {a.Help, QKeySequence(Qt::Key_F1)},
-      {a.Continue, QKeySequence("Ctrl+R")},     {a.SavePicture, QKeySequence("Ctrl+S")}};
+      {a.Continue, QKeySequence("Ctrl+R")},     {a.SavePicture, QKeySequence("Ctrl+S")},
+      {a.Plane, QKeySequence("Ctrl+Shift+P")}};
   for (const auto& [action, keys] : keyed) {
     EXPECT_TRUE(bar.count(action)) << action->text().toStdString();
     EXPECT_EQ(action->shortcut(), keys) << action->text().toStdString();
@@ -92,7 +93,8 @@ TEST_F(Frame, F1AndTheHelpMenuOpenTheHelpWithEveryKeyTheMeasuresAndTheModel) {
         << key.Keys;
   for (const char* part :
        {"λ₁", "period", "verdict", "chaotic", "undetermined", "θ″ = −θ′/q − sin θ + g cos(ωD t)",
-        "rad/s²", "Motion", "Bifurcation diagram", "Basins of attraction"})
+        "rad/s²", "Motion", "Bifurcation diagram", "Basins of attraction",
+        "Parameter plane"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part;
   for (const auto& info : kParameterFields)
     EXPECT_TRUE(
