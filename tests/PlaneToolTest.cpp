@@ -60,7 +60,8 @@ TEST(PlaneTool, EachPointsMeasuresAreItsSweepsAtTheSecondValue) {
   EXPECT_EQ(r.Out, "");
   const std::string csv = ReadFile(plane);
   ASSERT_EQ(csv.substr(0, csv.find('\n')),
-            "value,value2,lambda1,lambda1_error,lambda2,sum_check,period,rotation,verdict");
+            "value,value2,lambda1,lambda1_error,lambda2,sum_check,period,rotation,verdict,"
+            "measured_periods");
   std::vector<std::string> expected;
   for (const char* quality : {"1.5", "2"}) {
     const std::string one = dir.filePath("one.csv").toStdString();
@@ -114,8 +115,11 @@ TEST(PlaneTool, AlongTheQualityThePeriodDoublesAtThePublishedTransitions) {
     std::vector<std::string> cells;
     std::istringstream line(row);
     for (std::string cell; std::getline(line, cell, ',');) cells.push_back(cell);
-    ASSERT_EQ(cells.size(), 9u) << row;
-    const std::string kind = cells[8] == "chaotic\n" ? "chaos" : "period " + cells[6];
+    ASSERT_EQ(cells.size(), 10u) << row;
+    // 9,424,800 steps of 1e-4 s after the skipped ones span 100 drive periods of 3 pi s; the
+    // equation measures the whole periods from its first section row after them: 99.
+    EXPECT_EQ(cells[9], "99\n") << row;
+    const std::string kind = cells[8] == "chaotic" ? "chaos" : "period " + cells[6];
     first.try_emplace(kind, std::stod(cells[0]));
   }
   ASSERT_TRUE(first.contains("period 1") && first.contains("period 2") &&
