@@ -77,7 +77,9 @@ TEST_P(Plane, PointsAreTheirRunsAloneInThePlanesOrder) {
   std::istringstream csv(one.MeasuresCsv());
   std::string line;
   std::getline(csv, line);
-  EXPECT_EQ(line, "value,value2,lambda1,lambda1_error,lambda2,sum_check,period,rotation,verdict");
+  EXPECT_EQ(line,
+            "value,value2,lambda1,lambda1_error,lambda2,sum_check,period,rotation,verdict,"
+            "measured_periods");
   for (int j = 0; j < 4; ++j)
     for (int i = 0; i < 3; ++i) {
       ASSERT_TRUE(std::getline(csv, line));

@@ -60,7 +60,8 @@ TEST(PlaneTool, EachPointsMeasuresAreItsSweepsAtTheSecondValue) {
   EXPECT_EQ(r.Out, "");
   const std::string csv = ReadFile(plane);
   ASSERT_EQ(csv.substr(0, csv.find('\n')),
-            "value,value2,lambda1,lambda1_error,lambda2,sum_check,period,rotation,verdict");
+            "value,value2,lambda1,lambda1_error,lambda2,sum_check,period,rotation,verdict,"
+            "measured_periods");
   std::vector<std::string> expected;
   for (const char* quality : {"1.5", "2"}) {
     const std::string one = dir.filePath("one.csv").toStdString();
@@ -84,9 +85,12 @@ std::map<std::string, double> FirstOfEachKind(const std::string& csv, std::size_
     std::vector<std::string> cells;
     std::istringstream line(row);
     for (std::string cell; std::getline(line, cell, ',');) cells.push_back(cell);
-    if (cells.size() != 9u) ADD_FAILURE() << row;
-    if (cells.size() != 9u) break;
-    const std::string kind = cells[8] == "chaotic\n" ? "chaos" : "period " + cells[6];
+    if (cells.size() != 10u) ADD_FAILURE() << row;
+    if (cells.size() != 10u) break;
+    // 9,424,800 steps of 1e-4 s after the skipped ones span 100 drive periods of 3 pi s; the
+    // equation measures the whole periods from its first section row after them: 99.
+    EXPECT_EQ(cells[9], "99\n") << row;
+    const std::string kind = cells[8] == "chaotic" ? "chaos" : "period " + cells[6];
     if (kind != "chaos" || first.contains("period 8"))
       first.try_emplace(kind, std::stod(cells[column]));
   }

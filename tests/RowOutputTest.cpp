@@ -153,7 +153,7 @@ TEST(RowOutput, MeasuresGoToTheirOwnFileAndLoseNoRows) {
   }
   const std::string measures = ReadFile(folder + "/measures.csv");
   EXPECT_EQ(measures.substr(0, measures.find('\n')),
-            "lambda1,lambda1_error,lambda2,sum_check,period,rotation,verdict");
+            "lambda1,lambda1_error,lambda2,sum_check,period,rotation,verdict,measured_periods");
   EXPECT_EQ(std::count(measures.begin(), measures.end(), '\n'), 2);
 }
 
@@ -166,8 +166,8 @@ TEST(RowOutput, ARunThatDoesNotConvertGetsARowOfNoMeasures) {
                                            {"--quality", "two", "--measures", path});
   EXPECT_EQ(r.Status, 1) << r.Err;
   EXPECT_EQ(ReadFile(path),
-            "lambda1,lambda1_error,lambda2,sum_check,period,rotation,verdict\n"
-            "nan,nan,nan,nan,0,nan,undetermined\n");
+            "lambda1,lambda1_error,lambda2,sum_check,period,rotation,verdict,measured_periods\n"
+            "nan,nan,nan,nan,0,nan,undetermined,0\n");
 }
 
 }  // namespace

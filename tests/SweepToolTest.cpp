@@ -22,7 +22,7 @@ using test::ReadFile;
 using test::TToolResult;
 
 constexpr const char* kMeasuresHeader =
-    "lambda1,lambda1_error,lambda2,sum_check,period,rotation,verdict";
+    "lambda1,lambda1_error,lambda2,sum_check,period,rotation,verdict,measured_periods";
 
 TToolResult Sweep(std::vector<std::string> args) {
   TProcessTransport alone;
@@ -228,7 +228,7 @@ TEST(SweepTool, EachValuesMeasuresAreTheSectionToolsForTheSameTexts) {
   const std::vector<std::string> rows = Rows(ReadFile(sweepPath));
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].substr(0, 5), "1000,");
-  EXPECT_EQ(rows[1], "3000000000,nan,nan,nan,nan,0,nan,undetermined\n");
+  EXPECT_EQ(rows[1], "3000000000,nan,nan,nan,nan,0,nan,undetermined,0\n");
 }
 
 /// A measures file that cannot be written is told with its reason, and no row is lost; the
