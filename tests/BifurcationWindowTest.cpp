@@ -248,8 +248,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<TBitsCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(Bifurcation, StopKeepsTheColumnsDoneAndEndsEveryThread) {
-  // Four groups of 16 values on two threads: the first two end together, the rest then run.
-  SetSweep("1.0", "1.5", 64, {{F::TotalSteps, "1500000"}});
+  // Eight groups of 16 values on two threads: the first two end together, the rest then run,
+  // three rounds more, so that the workers still run when a loaded machine lets the test look.
+  SetSweep("1.0", "1.5", 128, {{F::TotalSteps, "1500000"}});
   window_->SetThreads(2);
   const int threads = test::OwnThreadCount();
   Key(Qt::Key_F5);
@@ -276,15 +277,15 @@ TEST_F(Bifurcation, StopKeepsTheColumnsDoneAndEndsEveryThread) {
   RecordProperty("StopMilliseconds", static_cast<int>(stopMs));
   const int done = window_->Computation()->Done();
   EXPECT_GE(done, 3);
-  ASSERT_LT(done, 64);
-  EXPECT_TRUE(window_->StatusText().startsWith(QStringLiteral("Stopped: %1 of 64").arg(done)))
+  ASSERT_LT(done, 128);
+  EXPECT_TRUE(window_->StatusText().startsWith(QStringLiteral("Stopped: %1 of 128").arg(done)))
       << window_->StatusText().toStdString();
   // The rows saved are swaylab-sweep's rows of the values done, in order.
   const QByteArray rows =
       SaveWithKey(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, "stopped.csv");
   const QByteArray sweep = test::SweepOutput(DiagramArguments(Panel().Settings()));
   const QList<QByteArray> sweepLines = sweep.split('\n');
-  const std::string after = WithDecimalPoint(SweepValueTexts("1.0", "1.5", 64, false)[done]) + ",";
+  const std::string after = WithDecimalPoint(SweepValueTexts("1.0", "1.5", 128, false)[done]) + ",";
   int kept = 0;
   while (kept < sweepLines.size() && !sweepLines[kept].startsWith(after.c_str())) ++kept;
   QByteArray prefix = sweepLines.mid(0, kept).join('\n') + '\n';

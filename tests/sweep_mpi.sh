@@ -129,7 +129,12 @@ kill -INT "$launcher"
 status=0
 wait "$launcher" || status=$?
 [ "$status" -ne 0 ] || fail "mpirun interrupted: exit status 0"
-! pgrep -f -- "--output $work/cut.csv" >/dev/null || fail "a process outlived mpirun's interruption"
+# mpirun has ended; its processes end with it, a moment later on a loaded machine.
+for _ in $(seq 1 200); do
+  pgrep -f -- "--output $work/cut.csv" >/dev/null || break
+  sleep 0.05
+done
+! pgrep -f -- "--output $work/cut.csv" >/dev/null || fail "a process outlived mpirun's interruption by 10 s"
 [ "$(tail -c 1 "$work/cut.csv" | od -An -c | tr -d ' ')" = '\n' ] || fail "interrupted: the last row is cut"
 file "$work/cut.png" | grep -q 'PNG image data' || fail "interrupted: no picture"
 # The spill files have no name; Qt's runtime folder for the picture may be there.

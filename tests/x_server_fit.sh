@@ -16,9 +16,16 @@ x_server_start "${size}x24" import convert xwininfo xprop
 x_server_window_manager
 export XDG_CONFIG_HOME="$work/config"
 
-# The screen's available area: $area_left $area_top $area_right $area_bottom (exclusive).
-read -r area_left area_top area_width area_height < <(xprop -root _NET_WORKAREA |
-  sed 's/.*= //' | tr -d ',' | awk '{ print $1, $2, $3, $4 }')
+# The screen's available area: $area_left $area_top $area_right $area_bottom (exclusive). The
+# window manager answers before it has published the area: wait for it.
+for _ in $(seq 1 400); do
+  workarea=$(xprop -root _NET_WORKAREA 2>/dev/null || true)
+  [[ $workarea == *=* ]] && break
+  sleep 0.05
+done
+[[ $workarea == *=* ]] || { echo "the window manager published no available area"; exit 1; }
+read -r area_left area_top area_width area_height < <(sed 's/.*= //' <<<"$workarea" |
+  tr -d ',' | awk '{ print $1, $2, $3, $4 }')
 area_right=$((area_left + area_width))
 area_bottom=$((area_top + area_height))
 
