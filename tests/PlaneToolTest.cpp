@@ -179,14 +179,14 @@ TEST(PlaneTool, ContinuationFollowsTheCascadeWhereTheFixedStartFindsAPeriodThree
       std::vector<std::string> cells;
       std::istringstream line(row);
       for (std::string cell; std::getline(line, cell, ',');) cells.push_back(cell);
-      if (cells.size() == 9 && cells[1] == "1.09") at109[continuation] = cells;
+      if (cells.size() == 10 && cells[1] == "1.09") at109[continuation] = cells;
     }
-    ASSERT_EQ(at109[continuation].size(), 9u) << ReadFile(path);
+    ASSERT_EQ(at109[continuation].size(), 10u) << ReadFile(path);
   }
   EXPECT_EQ(at109[false][6], "3");
-  EXPECT_EQ(at109[false][8], "periodic\n");
+  EXPECT_EQ(at109[false][8], "periodic");
   EXPECT_NE(at109[true][6], "3");
-  EXPECT_NE(at109[true][8], "periodic\n");
+  EXPECT_NE(at109[true][8], "periodic");
 }
 
 TEST(PlaneTool, FaultedPointsAreToldAndDrawnBlackAndTheOthersKept) {
