@@ -7,8 +7,6 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
-#include <QScrollArea>
-#include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -23,6 +21,7 @@
 #include "platform/window/ErrorBox.h"
 #include "platform/window/FitToScreen.h"
 #include "platform/window/OpenOrRaise.h"
+#include "platform/window/SidePanelLayout.h"
 #include "platform/window/ZoomText.h"
 #include "runtime/NumberText.h"
 #include "runtime/OutputFile.h"
@@ -70,11 +69,6 @@ TBasinsWindow::TBasinsWindow(TMainWindowLink mainWindow, QWidget* parent)
   sideLayout->setContentsMargins(0, 0, 0, 0);
   sideLayout->addWidget(panel_);
   sideLayout->addWidget(legend_, 1);
-  auto* sideScroll = new QScrollArea;
-  sideScroll->setWidget(side);
-  sideScroll->setWidgetResizable(true);
-  sideScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  sideScroll->setMinimumWidth(side->sizeHint().width() + 24);
   view_ = new TBasinView;
   view_->SetHint(
       QStringLiteral("Press F5 or \"Compute\" to compute the basins.\n\n"
@@ -83,13 +77,7 @@ TBasinsWindow::TBasinsWindow(TMainWindowLink mainWindow, QWidget* parent)
   view_->SetPicked([this](int i, int j) { PickStart(i, j); });
   view_->SetZoomed([this](const TBasinBox& box) { Zoom(box); });
   view_->SetHovered([this](int i, int j) { ShowPoint(i, j); });
-  auto* sides = new QSplitter(Qt::Horizontal);
-  sides->addWidget(sideScroll);
-  sides->addWidget(view_);
-  sides->setStretchFactor(0, 0);
-  sides->setStretchFactor(1, 1);
-  sides->setCollapsible(1, false);
-  setCentralWidget(sides);
+  SetSidePanelBeside(*this, side, view_);
 
   CreateFrame();
   save_ = std::make_unique<TSaveAction>(*this, TSaveModality::Window, statusBar());

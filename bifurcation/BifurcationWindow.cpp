@@ -8,8 +8,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QScrollArea>
-#include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
 #include <chrono>
@@ -25,6 +23,7 @@
 #include "platform/window/FitToScreen.h"
 #include "platform/window/OpenOrRaise.h"
 #include "platform/window/SaveAction.h"
+#include "platform/window/SidePanelLayout.h"
 #include "platform/window/ZoomText.h"
 #include "runtime/NumberText.h"
 #include "runtime/OutputFile.h"
@@ -53,11 +52,6 @@ TBifurcationWindow::TBifurcationWindow(TMainWindowLink mainWindow, QWidget* pare
 
   panel_ = new TSettingsPanel;
   panel_->SetComputeAsked([this] { Compute(); });
-  auto* panelScroll = new QScrollArea;
-  panelScroll->setWidget(panel_);
-  panelScroll->setWidgetResizable(true);
-  panelScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  panelScroll->setMinimumWidth(panel_->sizeHint().width() + 24);
   view_ = new TDiagramView;
   view_->SetHint(
       QStringLiteral("Press F5 or \"Compute\" to draw the diagram.\n\n"
@@ -68,13 +62,7 @@ TBifurcationWindow::TBifurcationWindow(TMainWindowLink mainWindow, QWidget* pare
   view_->SetZoomed([this](double from, double to, std::optional<TVerticalRange> vertical) {
     Zoom(from, to, vertical);
   });
-  auto* sides = new QSplitter(Qt::Horizontal);
-  sides->addWidget(panelScroll);
-  sides->addWidget(view_);
-  sides->setStretchFactor(0, 0);
-  sides->setStretchFactor(1, 1);
-  sides->setCollapsible(1, false);
-  setCentralWidget(sides);
+  SetSidePanelBeside(*this, panel_, view_);
 
   CreateFrame();
   save_ = std::make_unique<TSaveAction>(*this, TSaveModality::Window, statusBar());

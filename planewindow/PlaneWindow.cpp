@@ -8,9 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
-#include <QScrollArea>
 #include <QSpinBox>
-#include <QSplitter>
 #include <QStatusBar>
 
 #include "PlaneComputation.h"
@@ -23,6 +21,7 @@
 #include "platform/window/ErrorBox.h"
 #include "platform/window/FitToScreen.h"
 #include "platform/window/OpenOrRaise.h"
+#include "platform/window/SidePanelLayout.h"
 #include "runtime/OutputFile.h"
 #include "sweep/PlaneRecord.h"
 
@@ -57,11 +56,6 @@ TPlaneWindow::TPlaneWindow(TMainWindowLink mainWindow, TBifurcationOpener openBi
 
   panel_ = new TPlanePanel;
   panel_->SetComputeAsked([this] { Compute(); });
-  auto* panelScroll = new QScrollArea;
-  panelScroll->setWidget(panel_);
-  panelScroll->setWidgetResizable(true);
-  panelScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  panelScroll->setMinimumWidth(panel_->sizeHint().width() + 24);
   view_ = new TPlaneView;
   view_->SetHint(
       QStringLiteral("Press F5 or \"Compute\" to draw the plane, or pick a preset.\n\n"
@@ -72,13 +66,7 @@ TPlaneWindow::TPlaneWindow(TMainWindowLink mainWindow, TBifurcationOpener openBi
   view_->SetPicked([this](std::size_t point) { PickPoint(point); });
   view_->SetMenuAsked([this](std::size_t point, QPoint at) { PointMenu(point)->popup(at); });
   view_->SetZoomed([this](const TPlaneBox& box) { Zoom(box); });
-  auto* sides = new QSplitter(Qt::Horizontal);
-  sides->addWidget(panelScroll);
-  sides->addWidget(view_);
-  sides->setStretchFactor(0, 0);
-  sides->setStretchFactor(1, 1);
-  sides->setCollapsible(1, false);
-  setCentralWidget(sides);
+  SetSidePanelBeside(*this, panel_, view_);
 
   CreateFrame();
   save_ = std::make_unique<TSaveAction>(*this, TSaveModality::Window, statusBar());
