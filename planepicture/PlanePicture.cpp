@@ -35,6 +35,12 @@ int Edge(int k, int n, int length) {
   return static_cast<int>(static_cast<long long>(k) * length / n);
 }
 
+/// `text` as it fits in `width` pixels of the painter's font: whole when it fits, else cut
+/// short with "…".
+QString Fitted(const QPainter& painter, const QString& text, int width) {
+  return QFontMetrics(painter.font()).elidedText(text, Qt::ElideRight, width);
+}
+
 void PaintRotated(QPainter& painter, int x, int centreY, const QString& text) {
   const QFontMetrics metrics(painter.font());
   painter.save();
@@ -160,11 +166,17 @@ void PaintPlane(QPainter& painter, QSize size, const TPlaneResults& results) {
   title.setPixelSize(title.pixelSize() > 0 ? title.pixelSize() + 2 : 15);
   painter.save();
   painter.setFont(title);
-  painter.drawText(QRect(frame.left(), 4, frame.width(), frame.top() - 8), Qt::AlignCenter,
-                   QStringLiteral("Periods and chaos of the driven, damped pendulum"));
+  // Over the frame; in a narrow window over the whole width, cut short with "…" if it must be.
+  const QString titleText = QStringLiteral("Periods and chaos of the driven, damped pendulum");
+  QRect titleRect(frame.left(), 4, frame.width(), frame.top() - 8);
+  if (QFontMetrics(title).horizontalAdvance(titleText) > titleRect.width())
+    titleRect = QRect(4, 4, size.width() - 8, frame.top() - 8);
+  painter.drawText(titleRect, Qt::AlignCenter, Fitted(painter, titleText, titleRect.width()));
   painter.restore();
-  painter.drawText(QRect(8, nameTop + line + 10, size.width() - 16, line + 4), Qt::AlignCenter,
-                   QString::fromStdString(PlaneCaption(plane.Settings())));
+  const QRect captionRect(8, nameTop + line + 10, size.width() - 16, line + 4);
+  painter.drawText(
+      captionRect, Qt::AlignCenter,
+      Fitted(painter, QString::fromStdString(PlaneCaption(plane.Settings())), captionRect.width()));
   PaintLegend(painter, frame.right() + 30, frame.top(), ChaosLambdaTop(results));
 }
 
