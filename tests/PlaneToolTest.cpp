@@ -141,6 +141,66 @@ TEST(PlaneTool, AlongTheQualityThePeriodDoublesAtThePublishedTransitions) {
 // the fixed start (1, 1) lands on a period 3, while the chain from amplitude 1.0 up follows
 // the period-doubling cascade into its chaos (until its crisis near 1.115 drops it onto the
 // period 3 too).
+// At q = 2 and drive frequency 2/3, along the amplitude in a chain from 1.0 up: period 1 below
+// about 1.06, the doubling cascade and chaos near 1.08. 200 drive periods, 100 measured, at
+// 100 steps a period.
+TEST(PlaneTool, AlongTheAmplitudeAtQualityTwoPeriodOneEndsNear106AndChaosComesNear108) {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("a.csv").toStdString();
+  const TToolResult r = Sweep({"--vary",
+                               "quality",
+                               "--from",
+                               "2",
+                               "--to",
+                               "2",
+                               "--count",
+                               "1",
+                               "--vary2",
+                               "amplitude",
+                               "--from2",
+                               "1.0",
+                               "--to2",
+                               "1.1",
+                               "--count2",
+                               "101",
+                               "--frequency",
+                               "0.66666666666666667",
+                               "--steps",
+                               "18849600",
+                               "--skip",
+                               "9424800",
+                               "--steps-per-period",
+                               "100",
+                               "--measures",
+                               path,
+                               "--continuation"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  std::map<std::string, double> first;
+  double lastPeriodOneBelow106 = 0;
+  for (const std::string& row : Rows(ReadFile(path))) {
+    std::vector<std::string> cells;
+    std::istringstream line(row);
+    for (std::string cell; std::getline(line, cell, ',');) cells.push_back(cell);
+    ASSERT_EQ(cells.size(), 10u) << row;
+    const double amplitude = std::stod(cells[1]);
+    // Past the chain's first steps, every point up to 1.06 swings with period 1.
+    if (amplitude >= 1.01 && amplitude <= 1.06) {
+      EXPECT_EQ(cells[6], "1") << row;
+      lastPeriodOneBelow106 = amplitude;
+    }
+    if (amplitude >= 1.01 && cells[8] != "undetermined")
+      first.try_emplace(cells[8] == "chaotic" ? "chaos" : "period " + cells[6], amplitude);
+  }
+  EXPECT_NEAR(lastPeriodOneBelow106, 1.06, 1e-9);
+  ASSERT_TRUE(first.contains("period 2") && first.contains("period 4") && first.contains("chaos"))
+      << ReadFile(path);
+  EXPECT_NEAR(first["period 2"], 1.065, 0.005);
+  EXPECT_NEAR(first["period 4"], 1.08, 0.005);
+  EXPECT_NEAR(first["chaos"], 1.08, 0.005);
+  EXPECT_LT(first["period 2"], first["period 4"]);
+  EXPECT_LT(first["period 4"], first["chaos"]);
+}
+
 TEST(PlaneTool, ContinuationFollowsTheCascadeWhereTheFixedStartFindsAPeriodThree) {
   std::map<bool, std::vector<std::string>> at109;
   for (const bool continuation : {false, true}) {
