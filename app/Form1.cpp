@@ -544,20 +544,19 @@ void TForm1::RunPresetTexts(const std::array<std::string, kParameterFieldCount>&
   Button3Click();
 }
 
+std::string TForm1::PlotCaption() const {
+  // The run drawn last; before any, the run that the fields describe.
+  if (run_ != nullptr) return run_->Caption();
+  try {
+    return TFormRun(FieldTexts(), SectionKind()).Caption();
+  } catch (const std::exception&) {
+    return "no run";
+  }
+}
+
 QImage TForm1::PlotPicture() const {
   if (!actions_.Caption->isChecked()) return surface_->Picture();
-  // The run drawn last; before any, the run that the fields describe.
-  std::string caption;
-  if (run_ != nullptr) {
-    caption = run_->Caption();
-  } else {
-    try {
-      caption = TFormRun(FieldTexts(), SectionKind()).Caption();
-    } catch (const std::exception&) {
-      caption = "no run";
-    }
-  }
-  return WithCaption(surface_->Picture(), caption);
+  return WithCaption(surface_->Picture(), PlotCaption());
 }
 
 void TForm1::CopyPicture() { QGuiApplication::clipboard()->setImage(PlotPicture()); }
@@ -582,10 +581,10 @@ void TForm1::Button5Click() {
 }
 
 void TForm1::SavePicture() {
-  save_->Save(QStringLiteral("Save picture"), QStringLiteral("section.png"),
-              QStringLiteral("PNG pictures (*.png)"), [this](TOutputFile& file) {
-                return file.Write(PngBytes(PlotPicture())) ? std::string() : file.Error();
-              });
+  TPictureDrawing drawing = surface_->Drawing();
+  if (actions_.Caption->isChecked()) drawing = WithCaption(std::move(drawing), PlotCaption());
+  save_->SavePicture(QStringLiteral("section.png"), QStringLiteral("Poincaré section"),
+                     std::move(drawing));
 }
 
 void TForm1::SaveSectionCsv() {

@@ -133,6 +133,8 @@ class TForm1 final : public QWidget {
   /// The picture that Save picture writes: the plot's ground, frame and title with what runs
   /// drew on them, 782 x 660, and the caption under it when asked for.
   QImage PlotPicture() const;
+  /// The caption of a captioned picture: the run drawn last, or the one the fields describe.
+  std::string PlotCaption() const;
   /// The rows of the last run (or of the current one).
   const TSectionRowStore& SectionRows() const { return rows_; }
   /// The last run (nullptr before the first, or after a Run whose fields did not convert).

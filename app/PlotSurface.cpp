@@ -6,9 +6,10 @@
 #include "DesignToQt.h"
 #include "MainFrame.h"
 #include "PaintLabel.h"
-#include "TeeCanvas.h"
+#include "platform/canvas/PainterCanvas.h"
 #include "platform/canvas/ProgramFonts.h"
 #include "plot/PlotFrame.h"
+#include "plot/TeeCanvas.h"
 
 namespace swaylab {
 namespace {
@@ -25,11 +26,12 @@ const TDesignLabel& PlotTitleLabel() {
 
 }  // namespace
 
-TPlotSurface::TPlotSurface() {
+TPlotSurface::TPlotSurface() : runStrokes_(kPlotPictureWidth, kPlotPictureHeight) {
   Cover(kMinimumSize);
   picture_ = QImage(kPlotPictureWidth, kPlotPictureHeight, QImage::Format_RGB32);
   pictureCanvas_ = std::make_unique<TImageCanvas>(picture_);
-  drawing_ = std::make_unique<TTeeCanvas>(*shownCanvas_, *pictureCanvas_);
+  pictureDrawing_ = std::make_unique<TTeeCanvas>(*pictureCanvas_, runStrokes_);
+  drawing_ = std::make_unique<TTeeCanvas>(*shownCanvas_, *pictureDrawing_);
   PaintPictureGround();
 }
 
@@ -60,6 +62,25 @@ void TPlotSurface::Cover(const QSize& size) {
 void TPlotSurface::Clear() {
   PaintShownGround(shown_.rect());
   PaintPictureGround();
+  runStrokes_.Clear();
+}
+
+TPictureDrawing TPlotSurface::Drawing() const {
+  return {picture_.size(),
+          [this](QPainter& painter, double devicePixelRatio) {
+            // Strokes that were not all kept would miss some: the image stands in for them.
+            if (!runStrokes_.Complete()) {
+              painter.drawImage(picture_.rect(), picture_);
+              return;
+            }
+            // The ground as PaintPictureGround draws it, the canvas left as it leaves it.
+            TPainterCanvas canvas(painter, picture_.rect(), devicePixelRatio);
+            PaintPlotGround(canvas, Rect(0, 0, kPlotPictureWidth, kPlotPictureHeight));
+            PaintLabel(painter, PlotTitleLabel(), ToQFont(PlotTitleLabel().Font, devicePixelRatio));
+            canvas.SetFont(WindowFont());
+            runStrokes_.Replay(canvas);
+          },
+          [this] { return picture_; }};
 }
 
 void TPlotSurface::PaintShownGround(const QRect& area) {

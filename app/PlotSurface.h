@@ -8,6 +8,8 @@
 #include <memory>
 
 #include "platform/canvas/ImageCanvas.h"
+#include "platform/canvas/PictureFile.h"
+#include "plot/CanvasRecording.h"
 
 namespace swaylab {
 
@@ -30,6 +32,9 @@ class TPlotSurface {
   const QImage& Shown() const { return shown_; }
   /// The picture that Save picture writes (without its caption).
   const QImage& Picture() const { return picture_; }
+  /// The same picture for a PDF or a larger PNG (PictureFile.h): its ground and title drawn
+  /// again, then the runs' strokes. It draws the surface as it is when drawn.
+  TPictureDrawing Drawing() const;
 
   /// Grows the window's drawing to cover `size`; what is drawn stays.
   void Cover(const QSize& size);
@@ -44,7 +49,9 @@ class TPlotSurface {
   std::unique_ptr<TImageCanvas> shownCanvas_;
   QImage picture_;
   std::unique_ptr<TImageCanvas> pictureCanvas_;
-  std::unique_ptr<TTeeCanvas> drawing_;  // runs draw into both images through it
+  TCanvasRecording runStrokes_;  // what runs drew on the picture since it was last cleared
+  std::unique_ptr<TTeeCanvas> pictureDrawing_;  // the picture's image and runStrokes_
+  std::unique_ptr<TTeeCanvas> drawing_;         // runs draw into both images through it
 };
 
 }  // namespace swaylab

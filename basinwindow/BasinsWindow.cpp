@@ -342,11 +342,8 @@ const TBasinRun* TBasinsWindow::CompleteRun(const QString& what) {
 void TBasinsWindow::SavePicture() {
   const TBasinRun* run = CompleteRun(QStringLiteral("picture"));
   if (run == nullptr) return;
-  const QImage picture = BasinPicture(run->Basin());
-  save_->Save(QStringLiteral("Save picture"), QStringLiteral("basins.png"),
-              QStringLiteral("PNG pictures (*.png)"), [picture](TOutputFile& file) {
-                return file.Write(PngBytes(picture)) ? std::string() : file.Error();
-              });
+  save_->SavePicture(QStringLiteral("basins.png"), QStringLiteral("Basins of attraction"),
+                     Snapshot(BasinDrawing(run->Basin())));
 }
 
 void TBasinsWindow::SaveLabels() {

@@ -317,13 +317,13 @@ void TBifurcationWindow::ApplyRouteToChaos() {
 
 void TBifurcationWindow::SavePicture(bool designSize) {
   // The picture as it is when asked, while the computation goes on.
-  const QImage picture =
-      designSize ? DesignPicture(computation_ != nullptr ? &computation_->Results() : nullptr)
-                 : view_->Picture();
-  save_->Save(QStringLiteral("Save picture"), QStringLiteral("bifurcation.png"),
-              QStringLiteral("PNG pictures (*.png)"), [picture](TOutputFile& file) {
-                return file.Write(PngBytes(picture)) ? std::string() : file.Error();
-              });
+  const TDiagramResults* results = computation_ != nullptr ? &computation_->Results() : nullptr;
+  TPictureDrawing drawing = designSize ? DesignDrawing(results)
+                                       : DiagramDrawing(view_->size(), view_->font(), results, {});
+  // The window's own picture keeps the screen's pixels in a PNG.
+  if (!designSize) drawing.Image = [this] { return view_->Picture(); };
+  save_->SavePicture(QStringLiteral("bifurcation.png"), QStringLiteral("Bifurcation diagram"),
+                     Snapshot(drawing));
 }
 
 void TBifurcationWindow::SaveRows() {

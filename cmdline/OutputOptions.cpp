@@ -1,6 +1,7 @@
 #include "OutputOptions.h"
 
 #include "EngineOptions.h"
+#include "PictureOptions.h"
 
 namespace swaylab {
 namespace {
@@ -17,7 +18,8 @@ std::optional<TSectionKind> ParseSectionKind(const std::string& text) {
 std::optional<std::string> ReadOutputOptions(const TParsedCommandLine& command,
                                              TOutputOptions& options) {
   options.OutputPath = command.Option(kOutputOption.Name);
-  options.PicturePath = command.Option(kPngOption.Name);
+  if (auto problem = ReadPictureOptions(command, options.PicturePath, options.Picture))
+    return problem;
   options.PerCrossing = command.Flag(kPerCrossingOption.Name);
   options.MeasuresPath = command.Option(kMeasuresOption.Name);
   options.MetadataPath = command.Option(kMetadataOption.Name);
@@ -43,10 +45,16 @@ std::optional<TOutputRefusal> RowsFileRefusal(TRowOutput& rows) {
 }
 
 TRunMetadata WithOutputs(TRunMetadata record, const TOutputOptions& options) {
-  for (const auto& [option, path] : {std::pair{kOutputOption.Name, &options.OutputPath},
-                                     std::pair{kPngOption.Name, &options.PicturePath},
-                                     std::pair{kMeasuresOption.Name, &options.MeasuresPath}})
-    if (*path) record.Command.insert(record.Command.end(), {std::string(option), **path});
+  if (options.OutputPath)
+    record.Command.insert(record.Command.end(),
+                          {std::string(kOutputOption.Name), *options.OutputPath});
+  if (options.PicturePath) {
+    const auto words = PictureArguments(*options.PicturePath, options.Picture);
+    record.Command.insert(record.Command.end(), words.begin(), words.end());
+  }
+  if (options.MeasuresPath)
+    record.Command.insert(record.Command.end(),
+                          {std::string(kMeasuresOption.Name), *options.MeasuresPath});
   return record;
 }
 

@@ -6,28 +6,29 @@
 #include <string>
 
 #include "CommandLine.h"
+#include "PictureOptions.h"
 #include "RowOutput.h"
 #include "ode/Engine.h"
+#include "runtime/PictureKind.h"
 #include "sim/PhaseSection.h"
 
 namespace swaylab {
 
 struct TOutputOptions {
   std::optional<std::string> OutputPath;        // the rows' file; standard output without it
-  std::optional<std::string> PicturePath;       // --png
+  std::optional<std::string> PicturePath;       // --png or --picture
   bool PerCrossing = false;                     // one row per crossing of the section
   TSectionKind Section = TSectionKind::Cosine;  // which steps are on the section
   std::optional<std::string> MeasuresPath;      // the Lyapunov exponents, period and verdict
   std::optional<std::string> MetadataPath;      // the JSON record of the run
   TEngineSettings Engine;                       // the map, or the equation (EngineOptions.h)
+  TPictureKind Picture;                         // PNG or PDF, and a PNG's scale
 };
 
 // The shared options as a tool lists them in its usage. The help speaks of one run; a tool
 // whose help says it otherwise gives its own text with WithHelp.
 inline constexpr TToolOption kOutputOption = {"--output", "FILE",
                                               "write the rows to FILE instead of standard output"};
-inline constexpr TToolOption kPngOption = {
-    "--png", "FILE", "also draw the run, as the window shows it, into a PNG picture"};
 inline constexpr TToolOption kPerCrossingOption = {
     "--per-crossing", "",
     "write one row per crossing of the section: the middle row\n"
@@ -69,7 +70,8 @@ std::optional<TOutputRefusal> OutputPlacesRefusal(const TOutputOptions& options,
 std::optional<TOutputRefusal> RowsFileRefusal(TRowOutput& rows);
 
 /// The record with the outputs asked for added to its command, with their names as given:
-/// --output, --png and --measures, so that the command remakes every one of them. Not
+/// --output, --png or --picture (with --png-scale) and --measures, so that the command remakes
+/// every one of them. Not
 /// --metadata: the command is the record's own content, and the record names no file of itself.
 TRunMetadata WithOutputs(TRunMetadata record, const TOutputOptions& options);
 

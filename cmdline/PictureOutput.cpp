@@ -2,7 +2,6 @@
 
 #include "CommandLine.h"
 #include "platform/canvas/GuiApplication.h"
-#include "platform/canvas/PngEncoding.h"
 
 namespace swaylab {
 
@@ -12,9 +11,9 @@ bool TPictureOutput::Open(std::FILE* err) {
   return false;
 }
 
-bool TPictureOutput::Commit(const QImage& image, std::FILE* err) {
+bool TPictureOutput::Commit(const TPictureDrawing& drawing, const QString& title, std::FILE* err) {
   EnsureGuiApplication();
-  if (file_.Commit(PngBytes(image))) return true;
+  if (file_.Commit(PictureBytes(drawing, kind_, title))) return true;
   Report(err);
   return false;
 }

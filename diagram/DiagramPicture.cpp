@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "platform/canvas/PictureFile.h"
 #include "runtime/NumberText.h"
 #include "sweep/SweepRecord.h"
 
@@ -83,6 +84,41 @@ void PaintLegend(QPainter& painter, int right, int baseline) {
     painter.fillRect(QRect(x, baseline - square, square, square), VerdictColour(verdict));
     x -= 18;
   }
+}
+
+/// The points as shapes, for a PDF page: each column's runs of consecutive levels as one
+/// rectangle of the column's width, at least a pixel high, so that they stay sharp at any size.
+void PaintColumnShapes(QPainter& painter, const TDiagramScale& scale,
+                       const TDiagramResults& results) {
+  const TDiagramPoints& points = results.Points();
+  const double width = ColumnWidth(scale, results.Values().Count(), 1);
+  painter.save();
+  painter.setClipRect(
+      QRectF(scale.Left, scale.Top, scale.Right - scale.Left, scale.Bottom - scale.Top));
+  const auto fill = [&](double x, int first, int last) {
+    const double top = scale.ToY(points.LevelLow(last + 1));
+    const double bottom = scale.ToY(points.LevelLow(first));
+    const double middle = (top + bottom) / 2, half = std::max(bottom - top, 1.0) / 2;
+    painter.fillRect(QRectF(x - width / 2, middle - half, width, 2 * half), kPointColor);
+  };
+  const auto& columns = points.Columns();
+  for (std::size_t k = 0; k < columns.size(); ++k) {
+    const double value = results.Summaries()[k].Value;
+    const auto& levels = columns[k].Levels;
+    if (!std::isfinite(value) || levels.empty()) continue;
+    const double x = scale.ToX(value);
+    int first = levels.front(), last = first;
+    for (std::size_t i = 1; i < levels.size(); ++i) {
+      if (levels[i] == last + 1) {
+        last = levels[i];
+        continue;
+      }
+      fill(x, first, last);
+      first = last = levels[i];
+    }
+    fill(x, first, last);
+  }
+  painter.restore();
 }
 
 }  // namespace
@@ -164,6 +200,9 @@ void PaintDiagram(QPainter& painter, const TDiagramLayout& layout, const TDiagra
   const TDiagramScale scale = DiagramScale(layout, *results);
   if (points != nullptr) {
     painter.drawImage(QRectF(frame.left(), frame.top(), frame.width(), frame.height()), *points);
+  } else if (PaintsVectors(painter)) {
+    painter.fillRect(frame, Qt::white);
+    PaintColumnShapes(painter, scale, *results);
   } else {
     const double ratio = painter.device()->devicePixelRatioF();
     QImage image(static_cast<int>(std::ceil(frame.width() * ratio)),
@@ -234,6 +273,21 @@ QImage DiagramPicture(QSize size, double pixelRatio, const QFont& font,
 
 QImage DesignPicture(const TDiagramResults* results, bool strip) {
   return DiagramPicture(kDesignSize, 1, DiagramFont(), results, {.Titled = true, .Strip = strip});
+}
+
+TPictureDrawing DiagramDrawing(QSize size, const QFont& font, const TDiagramResults* results,
+                               TDiagramParts parts) {
+  return {size,
+          [=](QPainter& painter, double) {
+            painter.setRenderHint(QPainter::TextAntialiasing);
+            painter.setFont(font);
+            PaintDiagram(painter, DiagramLayout(size, font, parts), results, nullptr);
+          },
+          [=] { return DiagramPicture(size, 1, font, results, parts); }};
+}
+
+TPictureDrawing DesignDrawing(const TDiagramResults* results, bool strip) {
+  return DiagramDrawing(kDesignSize, DiagramFont(), results, {.Titled = true, .Strip = strip});
 }
 
 }  // namespace swaylab

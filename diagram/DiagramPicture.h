@@ -10,6 +10,7 @@
 
 #include "DiagramLayout.h"
 #include "DiagramResults.h"
+#include "platform/canvas/PictureFile.h"
 #include "sim/RunMeasures.h"
 
 class QPainter;
@@ -54,5 +55,11 @@ inline constexpr int kDesignLevels = 2048;
 QFont DiagramFont();
 /// The picture of kDesignSize; `strip` adds the strip of λ₁ (of results that have measures).
 QImage DesignPicture(const TDiagramResults* results, bool strip = true);
+
+/// The same pictures for any file (PictureFile.h): `results` must outlive the drawing. On a PDF
+/// page the points are shapes; a PNG at scale 1 is the picture above, pixel for pixel.
+TPictureDrawing DiagramDrawing(QSize size, const QFont& font, const TDiagramResults* results,
+                               TDiagramParts parts);
+TPictureDrawing DesignDrawing(const TDiagramResults* results, bool strip = true);
 
 }  // namespace swaylab

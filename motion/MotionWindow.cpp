@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLocale>
+#include <QPainter>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
@@ -459,11 +460,12 @@ QString TMotionWindow::StatusText() const {
 QImage TMotionWindow::Picture() const { return pictureArea_->grab().toImage(); }
 
 void TMotionWindow::SavePicture() {
-  const QImage picture = Picture();  // as it is when asked, while the motion goes on
-  save_->Save(QStringLiteral("Save picture"), QStringLiteral("motion.png"),
-              QStringLiteral("PNG pictures (*.png)"), [picture](TOutputFile& file) {
-                return file.Write(PngBytes(picture)) ? std::string() : file.Error();
-              });
+  // As it is when asked, while the motion goes on.
+  const TPictureDrawing drawing = {
+      pictureArea_->size(), [this](QPainter& painter, double) { pictureArea_->render(&painter); },
+      [this] { return Picture(); }};
+  save_->SavePicture(QStringLiteral("motion.png"), QStringLiteral("Motion of the pendulum"),
+                     Snapshot(drawing));
 }
 
 void TMotionWindow::hideEvent(QHideEvent* event) {

@@ -141,10 +141,22 @@ void PaintPlane(QPainter& painter, QSize size, const TPlaneResults& results) {
   const TCheckedPlane& plane = results.Plane();
   const QFontMetrics metrics(painter.font());
   const QRect frame = PlaneFrame(size, painter.font());
-  QImage cells(frame.width(), frame.height(), QImage::Format_RGB32);
-  cells.fill(Qt::white);
-  PaintPlanePoints(cells, results);
-  painter.drawImage(frame.topLeft(), cells);
+  if (PaintsVectors(painter)) {
+    // On a PDF page, one image pixel per point, stretched over the frame and kept lossless:
+    // sharp at any size.
+    QImage cells(plane.Count(), plane.Count2(), QImage::Format_RGB32);
+    cells.fill(Qt::white);
+    PaintPlanePoints(cells, results);
+    painter.save();
+    painter.setRenderHint(QPainter::LosslessImageRendering);
+    painter.drawImage(QRectF(frame), cells);
+    painter.restore();
+  } else {
+    QImage cells(frame.width(), frame.height(), QImage::Format_RGB32);
+    cells.fill(Qt::white);
+    PaintPlanePoints(cells, results);
+    painter.drawImage(frame.topLeft(), cells);
+  }
   painter.setPen(QPen(Qt::black, 1));
   painter.drawRect(frame.adjusted(-1, -1, 0, 0));
 
@@ -178,6 +190,16 @@ void PaintPlane(QPainter& painter, QSize size, const TPlaneResults& results) {
       captionRect, Qt::AlignCenter,
       Fitted(painter, QString::fromStdString(PlaneCaption(plane.Settings())), captionRect.width()));
   PaintLegend(painter, frame.right() + 30, frame.top(), ChaosLambdaTop(results));
+}
+
+TPictureDrawing PlaneDrawing(const TPlaneResults& results) {
+  return {kPlanePictureSize,
+          [&results](QPainter& painter, double) {
+            painter.setRenderHint(QPainter::TextAntialiasing);
+            painter.setFont(DiagramFont());
+            PaintPlane(painter, kPlanePictureSize, results);
+          },
+          [&results] { return PlanePicture(results); }};
 }
 
 QImage PlanePicture(const TPlaneResults& results) {

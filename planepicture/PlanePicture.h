@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QSize>
 
+#include "platform/canvas/PictureFile.h"
 #include "sweep/Plane.h"
 
 class QPainter;
@@ -28,5 +29,7 @@ void PaintPlane(QPainter& painter, QSize size, const TPlaneResults& results);
 /// The picture of swaylab-sweep --png: 1200 × 800 pixels in the diagram's font.
 inline constexpr QSize kPlanePictureSize(1200, 800);
 QImage PlanePicture(const TPlaneResults& results);
+/// The same picture for any file (PictureFile.h); `results` must outlive the drawing.
+TPictureDrawing PlaneDrawing(const TPlaneResults& results);
 
 }  // namespace swaylab

@@ -115,7 +115,7 @@ void TPlaneWindow::CreateFrame() {
       QStringLiteral("Copy the command that computes this plane in a terminal"), {}, [this] {
         QString command = QStringLiteral("swaylab-sweep");
         for (const std::string& argument :
-             PlaneArguments(panel_->Settings(), {"plane.csv", "", ""}))
+             PlaneArguments(panel_->Settings(), {"plane.csv", "", "", {}}))
           command += ' ' + Text(argument);
         QGuiApplication::clipboard()->setText(command);
         statusBar()->showMessage(QStringLiteral("Copied: ") + command, 5000);
@@ -348,11 +348,8 @@ void TPlaneWindow::SavePicture() {
     return;
   }
   // The picture as it is when asked, while the computation goes on.
-  const QImage picture = PlanePicture(computation_->Results());
-  save_->Save(QStringLiteral("Save picture"), QStringLiteral("plane.png"),
-              QStringLiteral("PNG pictures (*.png)"), [picture](TOutputFile& file) {
-                return file.Write(PngBytes(picture)) ? std::string() : file.Error();
-              });
+  save_->SavePicture(QStringLiteral("plane.png"), QStringLiteral("Parameter plane"),
+                     Snapshot(PlaneDrawing(computation_->Results())));
 }
 
 void TPlaneWindow::SaveMeasures() {
@@ -374,7 +371,7 @@ void TPlaneWindow::SaveMeasures() {
                const QString recordPath = RecordPathBeside(answer.Path);
                const std::string json = RunMetadataJson(
                    PlaneRecord(computation->Plane().Settings(),
-                               {answer.Path.toStdString(), "", recordPath.toStdString()}));
+                               {answer.Path.toStdString(), "", recordPath.toStdString(), {}}));
                const auto writer = [](const std::string& bytes) {
                  return [bytes](TOutputFile& file) {
                    return file.Write(bytes) ? std::string() : file.Error();

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs both tools of two builds on a table of command lines and compares their rows, measures,
+# Runs the tools of two builds on a table of command lines and compares their rows, measures,
 # pictures, error texts, records and exit statuses byte for byte: the check before and after a
 # change that may touch a run. The records' date and commit lines are left out. Prints one line per command line that differs, and a count.
 #   scripts/compare-builds.sh OLD_BUILD_FOLDER NEW_BUILD_FOLDER
@@ -35,6 +35,9 @@ runs=(
   "sweep --vary amplitude --from 1 --to 2 --count 3 --quality q"
   "sweep --vary amplitude --from 1 --to 2 --count 3 --amplitude 1"
   "sweep --vary skip --from 1.5 --to 2000.5 --count 3 --steps 100000 --metadata D"
+  "sweep --vary amplitude --from 1 --to 1.5 --count 8 --vary2 quality --from2 1.5 --to2 2 --count2 5 --steps 2000000 --png P --measures M"
+  "basins --quality 5 --frequency 1 --amplitude 1.66 --grid 60 --png P"
+  "basins --grid 150 --max-periods 40 --png P --threads 2"
 )
 differ=0
 for run in "${runs[@]}"; do
@@ -46,6 +49,7 @@ for run in "${runs[@]}"; do
     [ "$side" = new ] && folder=$new
     program="$folder/tools/section/swaylab-section"
     [ "$tool" = sweep ] && program="$folder/tools/sweep/swaylab-sweep"
+    [ "$tool" = basins ] && program="$folder/tools/basins/swaylab-basins"
     mkdir -p "$work/$side"
     rm -f "$work/$side"/*
     resolved=()

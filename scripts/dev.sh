@@ -29,7 +29,8 @@ package_packages=("${run_packages[@]}" "${mpi_packages[@]}" "${python_packages[@
 # the X server tests, the package's validators and the manual pages' renderer.
 test_packages=("${package_packages[@]}" libgtest-dev libbenchmark-dev libboost-dev clang libclang-rt-14-dev llvm-14
                xvfb xdotool imagemagick openbox wmctrl desktop-file-utils appstream groff-base
-               locales python3-pytest jupyter-nbconvert python3-ipykernel python3-matplotlib)
+               locales python3-pytest jupyter-nbconvert python3-ipykernel python3-matplotlib
+               poppler-utils)
 # The motion window's cost is measured on a real X server with a window manager.
 bench_packages=("${run_packages[@]}" "${mpi_packages[@]}" "${python_packages[@]}" libbenchmark-dev
                 libboost-dev xvfb xdotool openbox wmctrl)

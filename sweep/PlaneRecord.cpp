@@ -36,10 +36,12 @@ std::vector<std::string> PlaneArguments(const TPlaneSettings& settings,
   // A plane's default engine is the equation: the map is named.
   if (settings.Across.Engine.Engine == TEngine::Map) words.insert(words.end(), {"--engine", "map"});
   if (settings.Continuation) words.emplace_back("--continuation");
-  for (const auto& [option, path] :
-       {std::pair{"--measures", &outputs.Measures}, std::pair{"--png", &outputs.Picture},
-        std::pair{"--metadata", &outputs.Record}})
-    if (!path->empty()) words.insert(words.end(), {option, *path});
+  if (!outputs.Measures.empty()) words.insert(words.end(), {"--measures", outputs.Measures});
+  if (!outputs.Picture.empty()) {
+    const auto picture = PictureArguments(outputs.Picture, outputs.PictureKind);
+    words.insert(words.end(), picture.begin(), picture.end());
+  }
+  if (!outputs.Record.empty()) words.insert(words.end(), {"--metadata", outputs.Record});
   return words;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "PlaneSettings.h"
+#include "runtime/PictureKind.h"
 #include "sim/RunMetadata.h"
 
 namespace swaylab {
@@ -13,6 +14,7 @@ namespace swaylab {
 /// The files a plane writes, as given to swaylab-sweep.
 struct TPlaneOutputs {
   std::string Measures, Picture, Record;  // empty when not asked for
+  TPictureKind PictureKind;               // how the picture was asked for
 };
 
 /// The arguments of swaylab-sweep (without the program's name) that compute the same plane and

@@ -17,13 +17,14 @@ namespace {
 
 /// A tool with the shared options alone.
 const TToolDescription& SharedOptionsTool() {
-  static const TToolDescription tool = {"tool",
-                                        "",
-                                        "",
-                                        "",
-                                        {kOutputOption, kPngOption, kPerCrossingOption,
-                                         kSectionOption, kMeasuresOption, kMetadataOption},
-                                        ""};
+  static const TToolDescription tool = {
+      "tool",
+      "",
+      "",
+      "",
+      {kOutputOption, kPngOption, kPictureOption, kPngScaleOption, kPerCrossingOption,
+       kSectionOption, kMeasuresOption, kMetadataOption},
+      ""};
   return tool;
 }
 
@@ -45,7 +46,7 @@ TRead Read(const std::vector<std::string>& args) {
 
 auto Fields(const TOutputOptions& o) {
   return std::tie(o.OutputPath, o.PicturePath, o.PerCrossing, o.Section, o.MeasuresPath,
-                  o.MetadataPath);
+                  o.MetadataPath, o.Picture);
 }
 
 TEST(OutputOptions, ReadsTheSharedOptionsOrTellsTheFirstBadOne) {
@@ -60,11 +61,11 @@ TEST(OutputOptions, ReadsTheSharedOptionsOrTellsTheFirstBadOne) {
       {"all",
        {"--output", "r.csv", "--png=p.png", "--per-crossing", "--section", "phase", "--measures",
         "m.csv", "--metadata", "d.json"},
-       {"r.csv", "p.png", true, TSectionKind::Phase, "m.csv", "d.json", {}},
+       {"r.csv", "p.png", true, TSectionKind::Phase, "m.csv", "d.json", {}, {}},
        ""},
       {"the last of each",
        {"--output", "a", "--output", "b", "--section", "phase", "--section=cosine"},
-       {"b", {}, false, TSectionKind::Cosine, {}, {}, {}},
+       {"b", {}, false, TSectionKind::Cosine, {}, {}, {}, {}},
        ""},
       {"another section", {"--section", "sine"}, {}, "--section takes cosine or phase, not 'sine'"},
       {"an empty section", {"--section="}, {}, "--section takes cosine or phase, not ''"},
@@ -83,6 +84,50 @@ TEST(OutputOptions, ReadsTheSharedOptionsOrTellsTheFirstBadOne) {
     }
     EXPECT_EQ(read.Problem, std::nullopt) << c.Name;
     EXPECT_TRUE(Fields(read.Options) == Fields(c.Expected)) << c.Name;
+  }
+}
+
+/// The picture's format follows --picture's file name; --png writes PNG whatever its name; a
+/// scale asks for pixels. The record's command asks for the same picture again.
+TEST(OutputOptions, PictureFormatAndScale) {
+  constexpr auto kPdf = TPictureFormat::Pdf;
+  constexpr auto kPng = TPictureFormat::Png;
+  struct TCase {
+    std::vector<std::string> Args;
+    std::optional<std::string> Path;
+    TPictureKind Kind;
+    const char* Problem;  // empty: read
+  };
+  const TCase cases[] = {
+      {{"--png", "a.pdf"}, "a.pdf", {kPng, 1, false}, ""},
+      {{"--picture", "Fig.PDF"}, "Fig.PDF", {kPdf, 1, true}, ""},
+      {{"--picture", "f.png", "--png-scale", "3"}, "f.png", {kPng, 3, true}, ""},
+      {{"--png", "f.png", "--png-scale", "8"}, "f.png", {kPng, 8, false}, ""},
+      {{"--png", "a.png", "--picture", "b.pdf"}, {}, {}, "give --png or --picture, not both"},
+      {{"--picture", "f.svg"}, {}, {}, "--picture: the file's name must end in .png or .pdf"},
+      {{"--picture", ".pdf"}, {}, {}, "--picture: the file's name must end in .png or .pdf"},
+      {{"--png", "f.png", "--png-scale", "9"}, {}, {}, "--png-scale must be a whole number"},
+      {{"--png", "f.png", "--png-scale", "1.5"}, {}, {}, "--png-scale must be a whole number"},
+      {{"--png", "f.png", "--png-scale", "0"}, {}, {}, "--png-scale must be a whole number"},
+      {{"--png-scale", "2"}, {}, {}, "--png-scale needs a PNG picture"},
+      {{"--picture", "f.pdf", "--png-scale", "2"}, {}, {}, "--png-scale: 'f.pdf' is a PDF"},
+  };
+  for (const TCase& c : cases) {
+    const TRead read = Read(c.Args);
+    const std::string args = ::testing::PrintToString(c.Args);
+    if (*c.Problem != 0) {
+      ASSERT_TRUE(read.Problem) << args;
+      EXPECT_EQ(read.Problem->rfind(c.Problem, 0), 0u) << *read.Problem;
+      continue;
+    }
+    ASSERT_EQ(read.Problem, std::nullopt) << args;
+    EXPECT_EQ(read.Options.PicturePath, c.Path) << args;
+    EXPECT_TRUE(read.Options.Picture == c.Kind) << args;
+    // The record's command names the picture as it was asked for.
+    TRunMetadata record;
+    record.Command = {"tool"};
+    const std::vector<std::string> command = WithOutputs(record, read.Options).Command;
+    EXPECT_EQ(std::vector<std::string>(command.begin() + 1, command.end()), c.Args) << args;
   }
 }
 

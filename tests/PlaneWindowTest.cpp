@@ -244,8 +244,8 @@ TEST_F(PlaneWindow, ItsSavesAreSwaylabSweepsFilesForTheSamePlane) {
                 pngPath = folder_.filePath("plane.png");
   // The measures and record as one command writes them, the picture as another.
   for (const TPlaneOutputs& outputs :
-       {TPlaneOutputs{csvPath.toStdString(), "", jsonPath.toStdString()},
-        TPlaneOutputs{"", pngPath.toStdString(), ""}}) {
+       {TPlaneOutputs{csvPath.toStdString(), "", jsonPath.toStdString(), {}},
+        TPlaneOutputs{"", pngPath.toStdString(), "", {}}}) {
     std::vector<std::string> arguments = PlaneArguments(Plane().Settings(), outputs);
     arguments.insert(arguments.end(), {"--threads", "1"});
     const test::TToolResult result = test::RunToolEntry(

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A record's command, run again in an empty folder, remakes byte for byte every output that the
 # recorded run wrote: rows, measures and picture of a section (on both engines) and of a sweep,
-# the measures, picture and record of a plane. A malformed SOURCE_DATE_EPOCH costs no output.
+# the measures, picture and record of a plane, PDF pictures and a PNG at scale 3. A malformed SOURCE_DATE_EPOCH costs no output.
 #   tests/record_remakes.sh SECTION_BINARY SWEEP_BINARY
 set -uo pipefail
 section=$(realpath "$1")
@@ -48,6 +48,13 @@ remakes sweep rows.csv m.csv d.png -- \
 remakes plane m.csv p.png record.json -- \
   swaylab-sweep --vary amplitude --from 1 --to 1.5 --count 4 --vary2 frequency --from2 0.6 \
   --to2 0.7 --count2 3 --steps 100000 --measures m.csv --png p.png
+# Pictures for print: a PDF (dated by SOURCE_DATE_EPOCH, so the same bytes) and a PNG at scale 3.
+remakes section-pdf p.pdf -- swaylab-section --amplitude 1.5 --steps 300000 --picture p.pdf
+remakes sweep-pdf d.pdf -- \
+  swaylab-sweep --vary amplitude --from 1.3 --to 1.5 --count 6 --steps 200000 --picture d.pdf
+remakes plane-scaled p.png -- \
+  swaylab-sweep --vary amplitude --from 1 --to 1.5 --count 4 --vary2 frequency --from2 0.6 \
+  --to2 0.7 --count2 3 --steps 100000 --picture p.png --png-scale 3
 
 # A malformed SOURCE_DATE_EPOCH: the outputs and the record are written, the record bears the
 # clock's date, and a warning says why.

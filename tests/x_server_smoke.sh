@@ -65,9 +65,16 @@ save_through_dialog() {  # keys, dialog title, path
   for _ in $(seq 1 200); do [ -s "$3" ] && break; sleep 0.1; done
 }
 save_through_dialog ctrl+s "Save picture" "$work/picture.png"
+save_through_dialog ctrl+s "Save picture" "$work/picture.pdf"
 save_through_dialog ctrl+shift+s "Save section as CSV" "$work/section.csv"
 if [ "$(identify -format '%wx%h' "$work/picture.png" 2>/dev/null)" != "782x660" ]; then
   fail "the saved picture is missing or not 782 x 660"
+fi
+# A name ending in .pdf saves a PDF page of the picture's size: 782 x 660 pixels at 96 to the inch.
+[ "$(head -c 5 "$work/picture.pdf" 2>/dev/null)" = "%PDF-" ] || fail "the picture saved as .pdf is no PDF"
+if command -v pdfinfo >/dev/null; then
+  pdfinfo "$work/picture.pdf" | grep -q '^Page size: *587 x 495 pts' ||
+    fail "the PDF's page is not the picture's size: $(pdfinfo "$work/picture.pdf" | grep 'Page size')"
 fi
 # The first row starts from the clicked state: theta 1 + 0.0001 * (0.9989 + 0.00001) = 1.000099891.
 if ! sed -n 2p "$work/section.csv" | grep -q '^0,0.0001,1.000099891'; then

@@ -38,6 +38,23 @@ void AskBeside(QWidget* window, const TSaveQuestion& question,
 
 }  // namespace
 
+QString PictureFilters() {
+  return QString::fromLatin1(kPngFilter) + QStringLiteral(";;") +
+         QString::fromLatin1(kPrintPngFilter) + QStringLiteral(";;") +
+         QString::fromLatin1(kPdfFilter);
+}
+
+TPictureKind PictureKindOfAnswer(const TSaveAnswer& answer) {
+  TPictureKind kind;
+  const auto format = PictureFormatOfName(QFile::encodeName(answer.Path).toStdString());
+  kind.Format = format                                       ? *format
+                : answer.Filter == QLatin1String(kPdfFilter) ? TPictureFormat::Pdf
+                                                             : TPictureFormat::Png;
+  if (kind.Format == TPictureFormat::Png && answer.Filter == QLatin1String(kPrintPngFilter))
+    kind.PngScale = 3;
+  return kind;
+}
+
 TSaveAction::TSaveAction(QWidget& window, TSaveModality modality, QStatusBar* report)
     : window_(window), modality_(modality), report_(report), folder_(QDir::homePath()) {
   askPath_ = [this](const TSaveQuestion& question, std::function<void(const TSaveAnswer&)> answer) {
@@ -76,6 +93,17 @@ void TSaveAction::Save(const QString& caption, const QString& name, const QStrin
   Ask(caption, name, filter, QString(), [this, write = std::move(write)](const TSaveAnswer& reply) {
     if (!reply.Path.isEmpty()) Write(reply.Path, write);
   });
+}
+
+void TSaveAction::SavePicture(const QString& name, const QString& title, TPictureDrawing drawing) {
+  Ask(QStringLiteral("Save picture"), name, PictureFilters(), QString(),
+      [this, title, drawing = std::move(drawing)](const TSaveAnswer& reply) {
+        if (reply.Path.isEmpty()) return;
+        const TPictureKind kind = PictureKindOfAnswer(reply);
+        Write(reply.Path, [&](TOutputFile& file) {
+          return file.Write(PictureBytes(drawing, kind, title)) ? std::string() : file.Error();
+        });
+      });
 }
 
 }  // namespace swaylab

@@ -6,6 +6,9 @@
 #include <functional>
 #include <string>
 
+#include "platform/canvas/PictureFile.h"
+#include "runtime/PictureKind.h"
+
 class QStatusBar;
 class QWidget;
 
@@ -29,6 +32,18 @@ struct TSaveAnswer {
   QString Path;
   QString Filter;
 };
+
+/// The save dialog's filters of a picture: PNG, PNG at three times the pixels (for print) and
+/// PDF, each with its own name so that the answer tells which was chosen.
+inline constexpr const char* kPngFilter = "PNG pictures (*.png)";
+inline constexpr const char* kPrintPngFilter = "PNG pictures, 3 x the pixels for print (*.png)";
+inline constexpr const char* kPdfFilter = "PDF documents, sharp at any size (*.pdf)";
+QString PictureFilters();
+
+/// The picture an answer asks for: a name ending in .pdf is a PDF and one ending in .png a PNG,
+/// whatever the filter; another name takes the filter's format. A PNG has 3 device pixels per
+/// pixel with the print filter.
+TPictureKind PictureKindOfAnswer(const TSaveAnswer& answer);
 
 /// How a window's saving holds the rest of the program while it asks and when it fails.
 enum class TSaveModality {
@@ -65,6 +80,10 @@ class TSaveAction {
   bool Write(const QString& path, const TWrite& write);
   /// Asks for a path, then writes the file there; a cancelled dialog writes nothing.
   void Save(const QString& caption, const QString& name, const QString& filter, TWrite write);
+  /// Asks for a path with the picture's filters, proposing `name` (a PNG's), then writes the
+  /// picture there as the answer asks (PictureKindOfAnswer); a PDF is named `title`. `drawing`
+  /// must own what it draws: it is drawn once the user has answered.
+  void SavePicture(const QString& name, const QString& title, TPictureDrawing drawing);
 
  private:
   QWidget& window_;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "cmdline/ParameterOptions.h"
+#include "cmdline/PictureOptions.h"
 #include "ode/Engine.h"
 #include "runtime/NumberText.h"
 #include "runtime/OutputFile.h"
@@ -99,7 +100,9 @@ const TToolDescription& BasinsToolDescription() {
         "the ODE engine's steps per drive period, 16 to 1000000\n(default 600)"},
        {"--threads", "N",
         "run on N threads, 1 to 1024 (default: every processor this\nprocess may use)"},
-       {"--png", "FILE", "draw the basins into a PNG picture, one colour per attractor"},
+       kPngOption.WithHelp("draw the basins into a PNG picture, one colour per attractor"),
+       kPictureOption,
+       kPngScaleOption,
        {"--labels", "FILE",
         "write theta0,omega0,label as CSV, one row per start, theta0\nfastest; -1 for "
         "unresolved"},
@@ -179,12 +182,14 @@ std::optional<std::string> ParseBasinsOptions(int argc, const char* const* argv,
              ", not '" + *text + "'";
     o.Threads = *threads;
   }
-  o.PicturePath = command.Option("--png");
+  if (auto problem = ReadPictureOptions(command, o.PicturePath, o.Picture)) return problem;
   o.LabelsPath = command.Option("--labels");
   o.JsonPath = command.Option("--json");
   // Two outputs into one file would leave only the last.
   const std::pair<const char*, const std::optional<std::string>*> outputs[] = {
-      {"--png", &o.PicturePath}, {"--labels", &o.LabelsPath}, {"--json", &o.JsonPath}};
+      {o.Picture.ByName ? "--picture" : "--png", &o.PicturePath},
+      {"--labels", &o.LabelsPath},
+      {"--json", &o.JsonPath}};
   for (std::size_t a = 0; a < std::size(outputs); ++a) {
     if (*outputs[a].second && outputs[a].second->value().empty())
       return std::string(outputs[a].first) + " needs a file name";

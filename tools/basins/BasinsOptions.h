@@ -8,6 +8,7 @@
 #include "basins/BasinRecord.h"
 #include "basins/BasinSettings.h"
 #include "cmdline/CommandLine.h"
+#include "runtime/PictureKind.h"
 
 namespace swaylab {
 
@@ -17,6 +18,7 @@ struct TBasinsOptions {
   TBasinRangeTexts RangeTexts;
   int Threads = 1;
   std::optional<std::string> PicturePath, LabelsPath, JsonPath;
+  TPictureKind Picture;  // PNG or PDF, and a PNG's scale
   bool Help = false;
 };
 

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "diagram/DiagramPicture.h"
 #include "platform/canvas/DiagramAxes.h"
@@ -39,20 +40,45 @@ QRgb BasinColour(int label) {
   return kColours[static_cast<std::size_t>(label) % kColours.size()];
 }
 
-QImage BasinPicture(const TBasin& basin) {
+namespace {
+
+QSize BasinPictureSize(const TBasin& basin) {
+  const int side = FrameSide(basin.Settings.Cells);
+  return {kLeft + side + kLegend, kTop + side + kBottom};
+}
+
+void PaintBasins(QPainter& painter, const TBasin& basin) {
   const TBasinSettings& s = basin.Settings;
   const int side = FrameSide(s.Cells);
-  QImage image(kLeft + side + kLegend, kTop + side + kBottom, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  for (int y = 0; y < side; ++y) {
-    auto* line = reinterpret_cast<QRgb*>(image.scanLine(kTop + y));
-    const int j = static_cast<int>(static_cast<std::int64_t>(side - 1 - y) * s.Cells / side);
-    for (int x = 0; x < side; ++x) {
-      const int i = static_cast<int>(static_cast<std::int64_t>(x) * s.Cells / side);
-      line[kLeft + x] = BasinColour(basin.Labels[static_cast<std::size_t>(j) * s.Cells + i]);
+  const auto colourAt = [&](int i, int j) {
+    return BasinColour(basin.Labels[static_cast<std::size_t>(j) * s.Cells + i]);
+  };
+  if (PaintsVectors(painter)) {
+    // On a PDF page, one image pixel per start, stretched over the frame and kept lossless:
+    // sharp at any size.
+    QImage cells(s.Cells, s.Cells, QImage::Format_RGB32);
+    for (int y = 0; y < s.Cells; ++y) {
+      auto* line = reinterpret_cast<QRgb*>(cells.scanLine(y));
+      for (int i = 0; i < s.Cells; ++i) line[i] = colourAt(i, s.Cells - 1 - y);
     }
+    painter.save();
+    painter.setRenderHint(QPainter::LosslessImageRendering);
+    painter.drawImage(QRectF(kLeft, kTop, side, side), cells);
+    painter.restore();
+  } else {
+    // Each device pixel the start under it.
+    const double ratio = painter.device()->devicePixelRatioF();
+    const int pixels = static_cast<int>(std::lround(side * ratio));
+    QImage cells(pixels, pixels, QImage::Format_RGB32);
+    cells.setDevicePixelRatio(ratio);
+    for (int y = 0; y < pixels; ++y) {
+      auto* line = reinterpret_cast<QRgb*>(cells.scanLine(y));
+      const int j = static_cast<int>(static_cast<std::int64_t>(pixels - 1 - y) * s.Cells / pixels);
+      for (int x = 0; x < pixels; ++x)
+        line[x] = colourAt(static_cast<int>(static_cast<std::int64_t>(x) * s.Cells / pixels), j);
+    }
+    painter.drawImage(QPoint(kLeft, kTop), cells);
   }
-  QPainter painter(&image);
   painter.setFont(DiagramFont());
   const QFontMetrics metrics(painter.font());
   painter.setPen(QPen(Qt::black, 1));
@@ -92,7 +118,22 @@ QImage BasinPicture(const TBasin& basin) {
                                         .arg(100.0 * static_cast<double>(basin.Unresolved) /
                                                  static_cast<double>(basin.StartCount()),
                                              0, 'f', 1));
+}
+
+}  // namespace
+
+QImage BasinPicture(const TBasin& basin) {
+  QImage image(BasinPictureSize(basin), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  PaintBasins(painter, basin);
   return image;
+}
+
+TPictureDrawing BasinDrawing(const TBasin& basin) {
+  return {BasinPictureSize(basin),
+          [&basin](QPainter& painter, double) { PaintBasins(painter, basin); },
+          [&basin] { return BasinPicture(basin); }};
 }
 
 }  // namespace swaylab

@@ -93,7 +93,7 @@ int RunBasinsTool(int argc, const char* const* argv, std::FILE* out, std::FILE* 
     // The outputs say what is wrong themselves: the refusal carries no message.
     const TRefusal failed{0, kExitFailed, ""};
     if (options.PicturePath) {
-      picture.emplace(kBasinsToolName, *options.PicturePath);
+      picture.emplace(kBasinsToolName, *options.PicturePath, options.Picture);
       if (!picture->Open(err)) return failed;
     }
     if (options.LabelsPath) {
@@ -171,7 +171,8 @@ int RunBasinsTool(int argc, const char* const* argv, std::FILE* out, std::FILE* 
   PrintSummary(out, basin, diagnostics);
   if (picture) {
     EnsureGuiApplication();
-    if (!picture->Commit(BasinPicture(basin), err)) status = kExitFailed;
+    if (!picture->Commit(BasinDrawing(basin), QStringLiteral("Basins of attraction"), err))
+      status = kExitFailed;
   }
   if (labels &&
       !labels->Commit(err, [&](TOutputFile& file) { return WriteBasinLabels(file, basin); }))

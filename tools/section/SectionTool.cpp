@@ -15,8 +15,10 @@
 #include "ode/OdeGroup.h"
 #include "platform/canvas/GuiApplication.h"
 #include "platform/canvas/ImageCanvas.h"
+#include "platform/canvas/RecordedPicture.h"
 #include "plot/PlotFrame.h"
 #include "plot/RunPicture.h"
+#include "plot/TeeCanvas.h"
 #include "runtime/ErrorBoxText.h"
 #include "runtime/FloatFaults.h"
 #include "runtime/Interruption.h"
@@ -41,8 +43,8 @@ const TToolDescription& Description() {
       "[OPTION TEXT]...",
       about,
       "Parameters:",
-      {kOutputOption, kPngOption, kPerCrossingOption, kSectionOption, kMeasuresOption,
-       kMetadataOption, kEngineOption, kStepsPerPeriodOption},
+      {kOutputOption, kPngOption, kPictureOption, kPngScaleOption, kPerCrossingOption,
+       kSectionOption, kMeasuresOption, kMetadataOption, kEngineOption, kStepsPerPeriodOption},
       "Columns: step (index, from 0), time (the section clock, s), theta (rad, never\n"
       "wrapped), omega (rad/s), theta_plot (theta reduced to one turn), pixel_x and\n"
       "pixel_y (the point in the window); numbers with 17 significant digits.\n\n"
@@ -101,21 +103,25 @@ class TSectionTap final : public TRunObserver {
   TRunObserver& rows_;
 };
 
-/// The picture of the run: an image of the client area around the plot.
+/// The picture of the run: an image of the client area around the plot, and its strokes for a
+/// PDF or a larger PNG.
 class TRunImage {
  public:
   TRunImage() : image_(kPlotPictureWidth, kPlotPictureHeight, QImage::Format_RGB32) {
     EnsureGuiApplication();
     canvas_.emplace(image_);
-    PaintPlotGround(*canvas_, Rect(0, 0, kPlotPictureWidth, kPlotPictureHeight));
-    picture_.emplace(*canvas_);
+    tee_.emplace(*canvas_, strokes_);
+    PaintPlotGround(*tee_, Rect(0, 0, kPlotPictureWidth, kPlotPictureHeight));
+    picture_.emplace(*tee_);
   }
   TRunPicture& Picture() { return *picture_; }
-  const QImage& Image() const { return image_; }
+  TPictureDrawing Drawing() const { return RecordedDrawing(image_, strokes_); }
 
  private:
   QImage image_;
+  TCanvasRecording strokes_{kPlotPictureWidth, kPlotPictureHeight};
   std::optional<TImageCanvas> canvas_;
+  std::optional<TTeeCanvas> tee_;
   std::optional<TRunPicture> picture_;
 };
 
@@ -157,7 +163,7 @@ int RunSectionTool(int argc, const char* const* argv, std::FILE* out, std::FILE*
   std::optional<TPictureOutput> pictureFile;
   std::optional<TRunImage> image;
   if (outputs.PicturePath) {
-    pictureFile.emplace(kName, *outputs.PicturePath);
+    pictureFile.emplace(kName, *outputs.PicturePath, outputs.Picture);
     image.emplace();
     // The rows are still worth having: the run goes on, and the tool fails at the end.
     if (!pictureFile->Open(err)) status = kExitFailed;
@@ -208,7 +214,8 @@ int RunSectionTool(int argc, const char* const* argv, std::FILE* out, std::FILE*
   }
   progress.Clear();
   // The picture shows what was drawn, up to a fault if there was one.
-  if (pictureFile && pictureFile->IsOpen() && !pictureFile->Commit(image->Image(), err))
+  if (pictureFile && pictureFile->IsOpen() &&
+      !pictureFile->Commit(image->Drawing(), QStringLiteral("Poincaré section"), err))
     status = kExitFailed;
   // The measures of the steps made: of the whole run, or up to its fault or stop.
   if (measuresFile && measuresFile->IsOpen()) {

@@ -1,6 +1,7 @@
 #include "PlaneFiles.h"
 
 #include "cmdline/CommandLine.h"
+#include "platform/canvas/GuiApplication.h"
 #include "sweep/SweepRecord.h"
 
 namespace swaylab {
@@ -22,7 +23,11 @@ bool Commit(std::optional<TOutputFile>& file, std::string_view bytes, const char
 TPlaneFiles::TPlaneFiles(const TSweepOptions& options) {
   if (options.MeasuresPath)
     names_.Measures = *options.MeasuresPath, measures_.emplace(names_.Measures);
-  if (options.PicturePath) names_.Picture = *options.PicturePath, picture_.emplace(names_.Picture);
+  if (options.PicturePath) {
+    names_.Picture = *options.PicturePath;
+    names_.PictureKind = options.Picture;
+    picture_.emplace(names_.Picture);
+  }
   if (options.MetadataPath) names_.Record = *options.MetadataPath, record_.emplace(names_.Record);
 }
 
@@ -37,8 +42,11 @@ bool TPlaneFiles::CommitMeasures(std::string_view bytes, std::FILE* err) {
   return Commit(measures_, bytes, "the measures", names_.Measures, err);
 }
 
-bool TPlaneFiles::CommitPicture(std::string_view bytes, std::FILE* err) {
-  return Commit(picture_, bytes, "the picture", names_.Picture, err);
+bool TPlaneFiles::CommitPicture(const TPictureDrawing& drawing, std::FILE* err) {
+  EnsureGuiApplication();
+  return Commit(picture_,
+                PictureBytes(drawing, names_.PictureKind, QStringLiteral("Parameter plane")),
+                "the picture", names_.Picture, err);
 }
 
 bool TPlaneFiles::CommitRecord(std::string_view bytes, std::FILE* err) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "SweepOptions.h"
+#include "platform/canvas/PictureFile.h"
 #include "runtime/OutputFile.h"
 #include "sweep/PlaneRecord.h"
 
@@ -27,7 +28,8 @@ class TPlaneFiles {
   bool WantsRecord() const { return record_.has_value(); }
   /// Writes one file whole and puts it in place; reports a failure on `err`.
   bool CommitMeasures(std::string_view bytes, std::FILE* err);
-  bool CommitPicture(std::string_view bytes, std::FILE* err);
+  /// The picture in the kind asked for (PNG or PDF).
+  bool CommitPicture(const TPictureDrawing& drawing, std::FILE* err);
   bool CommitRecord(std::string_view bytes, std::FILE* err);
 
  private:

@@ -8,7 +8,6 @@
 #include "cmdline/ProgressLine.h"
 #include "planepicture/PlanePicture.h"
 #include "platform/canvas/GuiApplication.h"
-#include "platform/canvas/PngEncoding.h"
 #include "runtime/Interruption.h"
 #include "sweep/Plane.h"
 #include "sweep/SweepProgress.h"
@@ -91,10 +90,8 @@ int RunPlane(const TSweepOptions& options, const TCheckedPlane& plane, TPlaneFil
   }
   if (files.WantsMeasures() && !files.CommitMeasures(results.MeasuresCsv(), err))
     status = kExitFailed;
-  if (files.WantsPicture()) {
-    EnsureGuiApplication();
-    if (!files.CommitPicture(PngBytes(PlanePicture(results)), err)) status = kExitFailed;
-  }
+  if (files.WantsPicture() && !files.CommitPicture(PlaneDrawing(results), err))
+    status = kExitFailed;
   if (files.WantsRecord()) {
     const TRunMetadata record = PlaneRecord(plane.Settings(), files.Names());
     ReportRecordWarning(err, kSweepToolName, record);

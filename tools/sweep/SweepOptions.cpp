@@ -85,6 +85,8 @@ const TToolDescription& SweepToolDescription() {
        kPerCrossingOption.WithHelp("write one row per crossing of the section (the middle row\nof "
                                    "each run of consecutive section steps)"),
        kPngOption.WithHelp("also draw the bifurcation diagram (or the plane) into a PNG\npicture"),
+       kPictureOption,
+       kPngScaleOption,
        {"--plot", "theta", "put the reduced angle up in the diagram instead of omega"},
        kSectionOption.WithHelp("cosine (default) or phase, as in swaylab-section"),
        kMetadataOption,

@@ -154,7 +154,7 @@ int RunSweepTool(int argc, const char* const* argv, std::FILE* out, std::FILE* e
   std::optional<TPictureOutput> pictureFile;
   std::optional<TDiagramResults> diagram;
   if (options.PicturePath) {
-    pictureFile.emplace(kSweepToolName, *options.PicturePath);
+    pictureFile.emplace(kSweepToolName, *options.PicturePath, options.Picture);
     if (!pictureFile->Open(err)) status = kExitFailed;
     diagram.emplace(Diagram(*sweep, options.PlotTheta));
   }
@@ -206,7 +206,8 @@ int RunSweepTool(int argc, const char* const* argv, std::FILE* out, std::FILE* e
   // the strip of lambda1 when the values were measured.
   if (diagram && pictureFile->IsOpen()) {
     EnsureGuiApplication();
-    if (!pictureFile->Commit(DesignPicture(&*diagram, options.MeasuresPath.has_value()), err))
+    if (!pictureFile->Commit(DesignDrawing(&*diagram, options.MeasuresPath.has_value()),
+                             QStringLiteral("Bifurcation diagram"), err))
       status = kExitFailed;
   }
   if (measures && !measures->Finish(err)) status = kExitFailed;

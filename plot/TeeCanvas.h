@@ -5,9 +5,9 @@
 
 namespace swaylab {
 
-/// The window draws its runs into its client area's image and, the same strokes, into the
-/// picture that it saves: the picture then holds the run's drawing on the plot's own ground,
-/// without the labels and controls around it.
+/// The main window draws its runs into its client area's image and, the same strokes, into the
+/// picture that it saves; a picture drawn pixel by pixel is also recorded, to be drawn again as
+/// a PDF or a larger PNG.
 class TTeeCanvas final : public TCanvas {
  public:
   TTeeCanvas(TCanvas& first, TCanvas& second) : first_(first), second_(second) {}
