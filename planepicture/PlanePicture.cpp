@@ -142,15 +142,12 @@ void PaintPlane(QPainter& painter, QSize size, const TPlaneResults& results) {
   const QFontMetrics metrics(painter.font());
   const QRect frame = PlaneFrame(size, painter.font());
   if (PaintsVectors(painter)) {
-    // On a PDF page, one image pixel per point, stretched over the frame and kept lossless:
-    // sharp at any size.
+    // On a PDF page, one image pixel per point, stretched over the frame (which writes it
+    // lossless): sharp at any size.
     QImage cells(plane.Count(), plane.Count2(), QImage::Format_RGB32);
     cells.fill(Qt::white);
     PaintPlanePoints(cells, results);
-    painter.save();
-    painter.setRenderHint(QPainter::LosslessImageRendering);
     painter.drawImage(QRectF(frame), cells);
-    painter.restore();
   } else {
     QImage cells(frame.width(), frame.height(), QImage::Format_RGB32);
     cells.fill(Qt::white);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "PdfPage.h"
 #include "ToolRunner.h"
 #include "tools/basins/BasinsPicture.h"
 #include "tools/basins/BasinsTool.h"
@@ -137,6 +138,29 @@ TEST(BasinsTool, TheFilesAreTheSameBytesOnOneTwoAndThreeThreads) {
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x) colours.insert(image.pixel(x, y));
   for (int label : {0, 1, 2}) EXPECT_TRUE(colours.count(BasinColour(label))) << label;
+}
+
+/// The picture for print: a PNG of three times the pixels, each start's colour where it was, or
+/// a PDF page of the picture's size holding the starts as a lossless image.
+TEST(BasinsTool, PicturesForPrint) {
+  QTemporaryDir dir;
+  const std::string one = dir.filePath("one.png").toStdString();
+  const std::string three = dir.filePath("three.png").toStdString();
+  const std::string pdf = dir.filePath("b.pdf").toStdString();
+  ASSERT_EQ(Basins(With(kWada, {"--png", one})).Status, 0);
+  ASSERT_EQ(Basins(With(kWada, {"--picture", three, "--png-scale", "3"})).Status, 0);
+  ASSERT_EQ(Basins(With(kWada, {"--picture", pdf})).Status, 0);
+  const QImage small(QString::fromStdString(one)), large(QString::fromStdString(three));
+  ASSERT_EQ(large.size(), small.size() * 3);
+  // The frame of 12 x 12 starts, 408 pixels wide, from (80, 50).
+  for (int y = 0; y < 408; ++y)
+    for (int x = 0; x < 408; ++x)
+      ASSERT_EQ(large.pixel(3 * (80 + x) + 1, 3 * (50 + y) + 1), small.pixel(80 + x, 50 + y))
+          << x << ", " << y;
+  const std::string page = ReadFile(pdf);
+  EXPECT_EQ(test::PdfPageSize(page), QSizeF(small.size()) * 0.75);
+  EXPECT_NE(page.find("/Subtype /Image"), std::string::npos);
+  EXPECT_FALSE(test::HasLossyImage(page));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "PdfPage.h"
 #include "ThreadCount.h"
 #include "ToolRunner.h"
 #include "WindowFixture.h"
@@ -159,8 +160,12 @@ TEST_F(BasinsWindow, ItsBasinAndSavesAreSwaylabBasinsFilesForTheSameSettings) {
             ToolFile("--json", "tool.json"));
   const std::string png = SaveWithKey(Qt::Key_S, Qt::ControlModifier, "window.png");
   const std::string toolPng = ToolFile("--png", "tool.png");
-  EXPECT_EQ(QImage::fromData(QByteArray::fromStdString(png)),
-            QImage::fromData(QByteArray::fromStdString(toolPng)));
+  const QImage image = QImage::fromData(QByteArray::fromStdString(png));
+  EXPECT_EQ(image, QImage::fromData(QByteArray::fromStdString(toolPng)));
+  // A name ending in .pdf: a page of the picture's size, its starts kept lossless.
+  const std::string pdf = SaveWithKey(Qt::Key_S, Qt::ControlModifier, "window.pdf");
+  EXPECT_EQ(test::PdfPageSize(pdf), QSizeF(image.size()) * 0.75);
+  EXPECT_FALSE(test::HasLossyImage(pdf));
   EXPECT_TRUE(window_->StatusText().startsWith("Saved")) << window_->StatusText().toStdString();
 
   // The picture on screen: each start in its label's colour, ω0 up.

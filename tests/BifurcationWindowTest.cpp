@@ -11,6 +11,8 @@
 #include <QProgressBar>
 
 #include "BifurcationFixture.h"
+#include "PdfPage.h"
+#include "ToolRunner.h"
 #include "app/WindowDesign.h"
 #include "app/WindowSettings.h"
 #include "runtime/NumberText.h"
@@ -410,6 +412,10 @@ TEST_F(Bifurcation, PicturesAtTheWindowsSizeOrAt1200By800AndAFailedSaveLosesNoth
   design->trigger();
   EXPECT_EQ(QImage(savePath_).size(), QSize(1200, 800));
   EXPECT_EQ(proposed_.last(), folder_.filePath("bifurcation.png"));  // the last folder used
+  savePath_ = folder_.filePath("design.pdf");  // a PDF page of the same picture
+  design->trigger();
+  EXPECT_EQ(test::PdfPageSize(test::ReadFile(savePath_.toStdString())), QSizeF(900, 600));
+  QFile::remove(savePath_);
 
   savePath_.clear();  // cancelled
   Key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);

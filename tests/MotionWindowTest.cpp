@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "MotionFixture.h"
+#include "PdfPage.h"
 #include "app/WindowSettings.h"
 #include "motion/PendulumView.h"
 #include "motion/PhasePortraitView.h"
@@ -365,6 +366,16 @@ TEST_F(Motion, CtrlSSavesThePicture) {
   ASSERT_FALSE(saved.isNull());
   EXPECT_EQ(saved.size(), motion_->Picture().size());
   EXPECT_EQ(proposed, QStringList{QDir::home().filePath("motion.png")});
+  // A name ending in .pdf: the window's painting on a page of its size.
+  answer = dir.filePath("motion.pdf");
+  Key(Qt::Key_S, Qt::ControlModifier);
+  QFile pdf(answer);
+  ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+  const std::optional<QSizeF> page = test::PdfPageSize(pdf.readAll().toStdString());
+  ASSERT_TRUE(page);
+  EXPECT_NEAR(page->width(), saved.width() * 0.75, 0.5);
+  EXPECT_NEAR(page->height(), saved.height() * 0.75, 0.5);
+  QFile::remove(answer);
   answer.clear();  // cancelled
   Key(Qt::Key_S, Qt::ControlModifier);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);

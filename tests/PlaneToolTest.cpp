@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "PdfPage.h"
 #include "ToolRunner.h"
 #include "diagram/DiagramPicture.h"
 #include "planepicture/PlaneColours.h"
@@ -357,6 +358,30 @@ TEST(PlaneTool, TheRecordsCommandRemakesTheOutputs) {
                                                       : std::vector<std::string>{});
     RemakeFromTheRecord(made, continuation);
   }
+}
+
+/// A plane's PDF holds its points as one lossless image pixel each, a diagram's PDF its points as
+/// shapes and no image; both are a page of the 1200 x 800 picture.
+TEST(PlaneTool, PicturesForPrint) {
+  QTemporaryDir dir;
+  const std::string plane = dir.filePath("plane.pdf").toStdString();
+  const std::string diagram = dir.filePath("diagram.pdf").toStdString();
+  const std::vector<std::string> axis = {"--vary", "amplitude", "--from",  "1",
+                                         "--to",   "1.5",       "--count", "4"};
+  ASSERT_EQ(Sweep(Joined(Joined(axis, kShortRuns), {"--vary2", "quality", "--from2", "1.5", "--to2",
+                                                    "2", "--count2", "3", "--picture", plane}))
+                .Status,
+            0);
+  ASSERT_EQ(Sweep(Joined(Joined(axis, kShortRuns),
+                         {"--engine", "ode", "--output", "/dev/null", "--picture", diagram}))
+                .Status,
+            0);
+  const std::string planeBytes = ReadFile(plane), diagramBytes = ReadFile(diagram);
+  for (const std::string* pdf : {&planeBytes, &diagramBytes})
+    EXPECT_EQ(test::PdfPageSize(*pdf), QSizeF(900, 600));
+  EXPECT_NE(planeBytes.find("/Subtype /Image"), std::string::npos);
+  EXPECT_FALSE(test::HasLossyImage(planeBytes));
+  EXPECT_EQ(diagramBytes.find("/Subtype /Image"), std::string::npos);
 }
 
 /// A point's measures, for the painter.

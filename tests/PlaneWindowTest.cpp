@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "PdfPage.h"
 #include "ThreadCount.h"
 #include "ToolRunner.h"
 #include "WindowFixture.h"
@@ -264,6 +265,10 @@ TEST_F(PlaneWindow, ItsSavesAreSwaylabSweepsFilesForTheSamePlane) {
   EXPECT_EQ(SaveWithKey(Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier, "plane.csv"), csv);
   EXPECT_EQ(test::ReadFile(jsonPath.toStdString()), json);
   EXPECT_EQ(SaveWithKey(Qt::Key_S, Qt::ControlModifier, "plane.png"), png);
+  // A name ending in .pdf: the picture's page, 1200 x 800 pixels at 96 to the inch.
+  const std::string pdf = SaveWithKey(Qt::Key_S, Qt::ControlModifier, "plane.pdf");
+  EXPECT_EQ(test::PdfPageSize(pdf), QSizeF(900, 600));
+  EXPECT_FALSE(test::HasLossyImage(pdf));
 }
 
 TEST_F(PlaneWindow, BadSettingsAndAnUnwritableFileAreToldAndLoseNothing) {

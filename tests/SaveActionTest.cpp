@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -112,6 +114,42 @@ TEST_F(SaveAction, AskOffersAFilterAndGivesTheOneChosen) {
   EXPECT_EQ(reply->Path, dir_.filePath("rows.csv"));
   EXPECT_EQ(reply->Filter, "B (*.csv)");
   EXPECT_FALSE(QFile::exists(reply->Path));  // asking writes nothing
+}
+
+/// A picture's kind follows the name's extension whatever the filter, and the filter where the
+/// name has neither; the print filter triples a PNG's pixels.
+TEST_F(SaveAction, APictureIsWrittenInTheKindTheAnswerAsksFor) {
+  const TPictureDrawing drawing = {QSize(40, 30), [](QPainter& painter, double) {
+                                     painter.fillRect(QRect(5, 5, 10, 10), Qt::red);
+                                   }};
+  struct TCase {
+    const char* Name;
+    const char* Filter;
+    bool Pdf;
+    int Width;  // of a PNG
+  };
+  const TCase cases[] = {
+      {"a.pdf", kPngFilter, true, 0},
+      {"b.PDF", kPrintPngFilter, true, 0},
+      {"c", kPdfFilter, true, 0},
+      {"d.png", kPdfFilter, false, 40},
+      {"e.png", kPrintPngFilter, false, 120},
+      {"f", kPrintPngFilter, false, 120},
+      {"g.jpg", kPngFilter, false, 40},
+  };
+  TSaveAction& action = Action(TSaveModality::Window);
+  for (const TCase& c : cases) {
+    AnswerWith(dir_.filePath(c.Name), c.Filter);
+    action.SavePicture("picture.png", "Title", drawing);
+    EXPECT_EQ(asked_.back().Filters, PictureFilters());
+    QFile file(dir_.filePath(c.Name));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.Name;
+    const QByteArray bytes = file.readAll();
+    EXPECT_EQ(bytes.startsWith("%PDF-"), c.Pdf) << c.Name;
+    if (!c.Pdf) {
+      EXPECT_EQ(QImage::fromData(bytes, "PNG").width(), c.Width) << c.Name;
+    }
+  }
 }
 
 TEST_F(SaveAction, AFileThatCannotBeWrittenShowsTheReasonInEitherModality) {

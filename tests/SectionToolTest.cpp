@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "PdfPage.h"
 #include "ToolRunner.h"
 #include "runtime/NumberText.h"
 #include "tools/section/SectionTool.h"
@@ -154,6 +155,37 @@ TEST(SectionTool, DrawsThePictureOfTheRun) {
   EXPECT_EQ(rgb(481, 364), 0xFFFF00u);
   EXPECT_EQ(rgb(100, 333), 0xFF0000u);  // the axes
   EXPECT_EQ(rgb(5, 5), 0x800000u);      // the window's ground
+}
+
+/// --picture draws the same run as a PDF page of the picture's size, its points shapes and no
+/// pixels, or as a PNG of --png-scale times the pixels; a name of another kind is refused before
+/// the run.
+TEST(SectionTool, PicturesForPrint) {
+  QTemporaryDir dir;
+  const std::string pdf = dir.filePath("run.pdf").toStdString();
+  ASSERT_EQ(RunTool({"--steps", "94300", "--picture", pdf}).Status, 0);
+  const std::string bytes = test::ReadFile(pdf);
+  EXPECT_EQ(test::PdfPageSize(bytes), QSizeF(587, 495));
+  EXPECT_EQ(bytes.find("/Subtype /Image"), std::string::npos);
+
+  const std::string png = dir.filePath("run.png").toStdString();
+  ASSERT_EQ(RunTool({"--steps", "94300", "--picture", png, "--png-scale", "2"}).Status, 0);
+  const QImage image(QString::fromStdString(png));
+  ASSERT_EQ(image.size(), QSize(1564, 1320));
+  const auto rgb = [&](int x, int y) { return image.pixel(x, y) & 0xFFFFFF; };
+  EXPECT_EQ(rgb(960, 724), 0x000000u);  // the first square, (480, 362) to (481, 363), twice
+  EXPECT_EQ(rgb(963, 727), 0x000000u);
+  EXPECT_EQ(rgb(964, 727), 0xFFFF00u);
+  EXPECT_EQ(rgb(200, 667), 0xFF0000u);  // the axis along y = 333
+
+  const std::string svg = dir.filePath("run.svg").toStdString();
+  const TToolResult refused = RunTool({"--picture", svg});
+  EXPECT_EQ(refused.Status, 2);
+  EXPECT_NE(refused.Err.find("--picture: the file's name must end in .png or .pdf"),
+            std::string::npos)
+      << refused.Err;
+  EXPECT_EQ(refused.Out, "");
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(svg)));
 }
 
 TEST(SectionTool, PictureShowsWhatWasDrawnBeforeAFault) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "PdfPage.h"
 #include "SectionToolRows.h"
 #include "WindowFixture.h"
 
@@ -173,13 +174,19 @@ TEST_F(Steering, SavedSectionIsTheSectionToolsBytes) {
   EXPECT_EQ(picture.convertToFormat(QImage::Format_RGB32), form_->PlotPicture());
   ASSERT_EQ(asked_.size(), 2u);
   EXPECT_EQ(asked_[1].second, dir_.filePath("section.png"));  // the last folder used
+  // A name ending in .pdf: the plot's page, its points and texts shapes, no pixels.
+  answer_ = dir_.filePath("picture.pdf");
+  form_->SavePicture();
+  const std::string pdf = ReadFile(answer_).toStdString();
+  EXPECT_EQ(test::PdfPageSize(pdf), QSizeF(587, 495));
+  EXPECT_EQ(pdf.find("/Subtype /Image"), std::string::npos);
 
   answer_.clear();  // a cancelled dialog writes nothing
   form_->SavePicture();
   form_->SaveSectionCsv();
-  // The rows, their record beside them, and the picture.
+  // The rows, their record beside them, and the pictures.
   EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files),
-            (QStringList{"picture.png", "rows.csv", "rows.json"}));
+            (QStringList{"picture.pdf", "picture.png", "rows.csv", "rows.json"}));
 }
 
 TEST_F(Steering, CopyPictureUnlessAFieldHasTextSelected) {

@@ -77,6 +77,8 @@ std::string PdfPicture(const TPictureDrawing& drawing, const QString& title) {
     painter.scale(points.width() / 0.75 / drawing.Size.width(),
                   points.height() / 0.75 / drawing.Size.height());
     painter.fillRect(QRect(QPoint(0, 0), drawing.Size), Qt::white);
+    // Images keep their pixels (Qt would write them as JPEG, blurring cells and lines).
+    painter.setRenderHint(QPainter::LosslessImageRendering);
     drawing.Paint(painter, 0);
   }
   std::string pdf(bytes.constData(), static_cast<std::size_t>(bytes.size()));

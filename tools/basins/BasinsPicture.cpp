@@ -54,17 +54,14 @@ void PaintBasins(QPainter& painter, const TBasin& basin) {
     return BasinColour(basin.Labels[static_cast<std::size_t>(j) * s.Cells + i]);
   };
   if (PaintsVectors(painter)) {
-    // On a PDF page, one image pixel per start, stretched over the frame and kept lossless:
-    // sharp at any size.
+    // On a PDF page, one image pixel per start, stretched over the frame (which writes it
+    // lossless): sharp at any size.
     QImage cells(s.Cells, s.Cells, QImage::Format_RGB32);
     for (int y = 0; y < s.Cells; ++y) {
       auto* line = reinterpret_cast<QRgb*>(cells.scanLine(y));
       for (int i = 0; i < s.Cells; ++i) line[i] = colourAt(i, s.Cells - 1 - y);
     }
-    painter.save();
-    painter.setRenderHint(QPainter::LosslessImageRendering);
     painter.drawImage(QRectF(kLeft, kTop, side, side), cells);
-    painter.restore();
   } else {
     // Each device pixel the start under it.
     const double ratio = painter.device()->devicePixelRatioF();
