@@ -22,7 +22,7 @@ struct TPlaneSettings {
   bool Continuation = false;
 };
 
-/// The most points of a plane (2048 × 2048): its measures take about 64 bytes each.
+/// The most points of a plane (2048 × 2048): each point's result takes 112 bytes (470 MB at most).
 inline constexpr std::size_t kMaxPlanePoints = std::size_t{1} << 22;
 
 /// A plane that cannot be formed: the same parameter on both axes, too many points, or

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -161,6 +162,22 @@ TEST(BasinsTool, PicturesForPrint) {
   EXPECT_EQ(test::PdfPageSize(page), QSizeF(small.size()) * 0.75);
   EXPECT_NE(page.find("/Subtype /Image"), std::string::npos);
   EXPECT_FALSE(test::HasLossyImage(page));
+}
+
+/// A malformed SOURCE_DATE_EPOCH costs no file: the record bears the clock's date and a warning
+/// says why, as the other tools do.
+TEST(BasinsTool, AMalformedRecordDateIsToldAndTheRecordWritten) {
+  QTemporaryDir dir;
+  const std::string json = dir.filePath("b.json").toStdString();
+  const std::string kept = std::getenv("SOURCE_DATE_EPOCH") ? std::getenv("SOURCE_DATE_EPOCH") : "";
+  setenv("SOURCE_DATE_EPOCH", "soon", 1);
+  const TToolResult r = Basins(With(kWada, {"--json", json}));
+  kept.empty() ? unsetenv("SOURCE_DATE_EPOCH") : setenv("SOURCE_DATE_EPOCH", kept.c_str(), 1);
+  EXPECT_EQ(r.Status, 0) << r.Err;
+  EXPECT_NE(r.Err.find("swaylab-basins: warning: SOURCE_DATE_EPOCH 'soon' is not a whole number"),
+            std::string::npos)
+      << r.Err;
+  EXPECT_NE(ReadFile(json).find("\"date\": "), std::string::npos);
 }
 
 }  // namespace

@@ -177,11 +177,14 @@ int RunBasinsTool(int argc, const char* const* argv, std::FILE* out, std::FILE* 
   if (labels &&
       !labels->Commit(err, [&](TOutputFile& file) { return WriteBasinLabels(file, basin); }))
     status = kExitFailed;
-  if (json && !json->Commit(err, [&](TOutputFile& file) {
-        return file.Write(RunMetadataJson(BasinRecord(options, basin, diagnostics))) ? std::string()
-                                                                                     : file.Error();
-      }))
-    status = kExitFailed;
+  if (json) {
+    const TRunMetadata record = BasinRecord(options, basin, diagnostics);
+    ReportRecordWarning(err, kBasinsToolName, record);
+    if (!json->Commit(err, [&](TOutputFile& file) {
+          return file.Write(RunMetadataJson(record)) ? std::string() : file.Error();
+        }))
+      status = kExitFailed;
+  }
   if (!FinishRowOutput(out, err, kBasinsToolName)) status = kExitFailed;
   return status;
 }
