@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "PdfPage.h"
 #include "SectionToolRows.h"
 #include "WindowFixture.h"
 #include "app/FormRun.h"
@@ -227,6 +228,11 @@ TEST_F(Keeping, ACaptionOfTheFixedParametersGoesUnderThePictureWhenAskedFor) {
   answer_ = dir_.filePath("picture.png");
   form_->SavePicture();
   EXPECT_EQ(QImage(answer_).convertToFormat(QImage::Format_RGB32), captioned);
+  answer_ = dir_.filePath("picture.pdf");  // a PDF page of the captioned picture's size
+  form_->SavePicture();
+  const std::optional<QSizeF> page = test::PdfPageSize(ReadFile(answer_).toStdString());
+  ASSERT_TRUE(page);
+  EXPECT_NEAR(page->height(), captioned.height() * 0.75, 0.5);
   form_->CopyPicture();
   EXPECT_EQ(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), captioned);
   caption->trigger();
