@@ -2,10 +2,10 @@
 /// worker threads, and the window's thread takes their results, in order, as they are ready.
 #pragma once
 
-#include <chrono>
 #include <memory>
 
 #include "diagram/DiagramResults.h"
+#include "sweep/DrainedComputation.h"
 #include "sweep/SweepEngine.h"
 
 namespace swaylab {
@@ -18,11 +18,10 @@ std::unique_ptr<TThreadedSweep> StartDiagramEngine(const TCheckedSweep& values, 
                                                    int threads, TSweepProgress* progress = nullptr,
                                                    TEngineSettings engine = {});
 
-/// Lives on one thread (the window's), which owns the results: the workers only run values,
-/// and Drain() keeps the results they have finished, so that the results need no lock.
+/// The diagram's values drained into its results on the window's thread (TDrainedComputation).
 class TDiagramComputation {
  public:
-  using TClock = std::chrono::steady_clock;
+  using TClock = TDrainedComputation::TClock;
 
   /// Starts at once. `results` holds the settings; `threads` from 1 (every usable processor
   /// when 0); `engine` computes the runs.
@@ -31,44 +30,25 @@ class TDiagramComputation {
   TDiagramComputation(const TDiagramComputation&) = delete;
   TDiagramComputation& operator=(const TDiagramComputation&) = delete;
 
-  /// Keeps the values finished since, in order, without waiting for any: until none is ready
-  /// or `until` has come (after one value at least), so that many values finished at once are
-  /// kept in slices. True when it stopped for the time, values being perhaps still ready.
-  bool Drain(TClock::time_point until);
-  /// Ends the computation: the values running stop, no new one starts, and every worker has
-  /// ended when it returns. The values finished stay; a value that the stop cut short is not
-  /// kept, nor any after it.
-  void Stop();
-  /// True once every value is kept, or the computation stopped.
-  bool Ended() const { return ended_; }
-  bool Stopped() const { return stopped_; }
+  /// Drain, Stop, Ended, Stopped, Fraction and Elapsed: as TDrainedComputation's.
+  bool Drain(TClock::time_point until) { return drained_.Drain(until); }
+  void Stop() { drained_.Stop(); }
+  bool Ended() const { return drained_.Ended(); }
+  bool Stopped() const { return drained_.Stopped(); }
+  double Fraction() const { return drained_.Fraction(); }
+  double Elapsed() const { return drained_.Elapsed(); }
   /// The values kept so far.
   int Done() const { return results_->Done(); }
-  int Count() const { return count_; }
+  int Count() const { return results_->Values().Count(); }
   const TEngineSettings& Engine() const { return engineSettings_; }
-  /// The share of the whole work done, 0 to 1: the values kept and the progress of those
-  /// running, steadier than Done() while a group of values runs together.
-  double Fraction() const;
-  /// Seconds since the start, until the end.
-  double Elapsed() const;
 
   const TDiagramResults& Results() const { return *results_; }
 
  private:
-  /// Keeps a value's result; a value that a stop cut short ends the computation instead.
-  void Keep(TValueResult&& result);
-  void End();
-
   std::unique_ptr<TDiagramResults> results_;
-  const int count_;
   const TEngineSettings engineSettings_;
-  bool ended_ = false;
-  bool stopped_ = false;
-  const TClock::time_point started_;
-  double endedAfter_ = 0;
-  TSweepProgress progress_;  // fed by the workers
-  // Last: destroying it stops the workers and waits for them, before the rest goes.
-  std::unique_ptr<TThreadedSweep> engine_;
+  // Last: it ends the workers, which read the results' values, before the results go.
+  TDrainedComputation drained_;
 };
 
 }  // namespace swaylab
