@@ -73,10 +73,11 @@ TEST(ValueResultMessages, AResultArrivesWholeWithItsFaultAndItsStep) {
     const std::vector<TSectionStep> sentRows = RowsOf(sent), gotRows = RowsOf(*got);
     ASSERT_EQ(gotRows.size(), sentRows.size()) << c.Name;
     // memcmp wants real pointers, which an empty vector need not hold.
-    if (!sentRows.empty())
+    if (!sentRows.empty()) {
       EXPECT_EQ(
           std::memcmp(gotRows.data(), sentRows.data(), sentRows.size() * sizeof(TSectionStep)), 0)
           << c.Name;
+    }
     ASSERT_TRUE(sent.Measures && got->Measures) << c.Name;
     EXPECT_EQ(std::memcmp(&*got->Measures, &*sent.Measures, sizeof(TRunMeasures)), 0) << c.Name;
   }
