@@ -1,5 +1,6 @@
 #include "PlanePanel.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -66,6 +67,13 @@ TPlanePanel::TPlanePanel(QWidget* parent) : QWidget(parent) {
           [this](int index) { stepsPerPeriod_->setEnabled(index == 0); });
   howForm->addRow(QStringLiteral("Computed by"), engine_);
   howForm->addRow(QStringLiteral("Steps a period"), stepsPerPeriod_);
+  continuation_ = new QCheckBox(QStringLiteral("Continue each point from its neighbour"));
+  continuation_->setObjectName("Continuation");
+  continuation_->setToolTip(QStringLiteral(
+      "Each point starts from the state the point before it ended in, following one attractor "
+      "along the axis that does not vary the drive; each such chain's first point starts from "
+      "the fixed theta0 and omega0. The equation only, not the map."));
+  howForm->addRow(continuation_);
   layout->addWidget(how);
   layout->addStretch(1);
 
@@ -110,6 +118,7 @@ TPlaneSettings TPlanePanel::Settings() const {
   settings.Across.Engine = engine_->currentIndex() == 0
                                ? TEngineSettings{TEngine::Ode, stepsPerPeriod_->value()}
                                : TEngineSettings{};
+  settings.Continuation = continuation_->isChecked();
   return settings;
 }
 
@@ -124,6 +133,7 @@ void TPlanePanel::SetSettings(const TPlaneSettings& settings) {
   engine_->setCurrentIndex(ode ? 0 : 1);
   stepsPerPeriod_->setValue(settings.Across.Engine.StepsPerPeriod);
   stepsPerPeriod_->setEnabled(ode);
+  continuation_->setChecked(settings.Continuation);
 }
 
 void TPlanePanel::SetRanges(const std::string& from, const std::string& to,

@@ -1,5 +1,5 @@
 /// \brief The plane window's settings: the two axes with their ranges and counts, the fixed
-/// fields' texts and the engine.
+/// fields' texts, the engine and whether the points continue from their neighbours.
 #pragma once
 
 #include <QWidget>
@@ -8,6 +8,7 @@
 
 #include "sweep/PlaneSettings.h"
 
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QSpinBox;
@@ -37,6 +38,7 @@ class TPlanePanel final : public QWidget {
   };
   const TAxisInputs& Axis(int axis) const { return axes_[static_cast<std::size_t>(axis)]; }
   QLineEdit* Field(TParameterField field) const { return fields_[static_cast<std::size_t>(field)]; }
+  QCheckBox* Continuation() const { return continuation_; }
 
  private:
   TAxisInputs MakeAxis(const QString& tip);
@@ -46,6 +48,7 @@ class TPlanePanel final : public QWidget {
   std::array<QLineEdit*, kParameterFieldCount> fields_{};
   QComboBox* engine_ = nullptr;
   QSpinBox* stepsPerPeriod_ = nullptr;
+  QCheckBox* continuation_ = nullptr;
   std::function<void()> computeAsked_;
 };
 

@@ -1,5 +1,6 @@
 #include "PlaneWindow.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -170,8 +171,19 @@ bool TPlaneWindow::Compute() {
   try {
     computation = std::make_unique<TPlaneComputation>(settings, threads_);
   } catch (const EPlaneError& error) {
-    const bool same = settings.Across.Varied == settings.Varied2;
-    ShowSettingsError(Text(error.what()), same ? static_cast<QWidget*>(up.Field) : up.Count);
+    switch (error.Refusal()) {
+      case TPlaneRefusal::SameParameter:
+        ShowSettingsError(Text(error.what()), up.Field);
+        break;
+      case TPlaneRefusal::TooManyPoints:
+        ShowSettingsError(Text(error.what()), up.Count);
+        break;
+      case TPlaneRefusal::ContinuationOnMap: {
+        QCheckBox* box = panel_->Continuation();
+        ShowSettingsError(box->text() + QStringLiteral(": ") + Text(error.what()), box);
+        break;
+      }
+    }
     return false;
   } catch (const ESecondAxisError& error) {
     ShowSettingsError(QStringLiteral("the second axis: ") + Text(error.what()),

@@ -5,8 +5,10 @@ namespace swaylab {
 namespace {
 const TPlaneSettings& DistinctAxes(const TPlaneSettings& settings) {
   if (settings.Across.Varied == settings.Varied2)
-    throw EPlaneError("the two axes vary the same parameter, " +
-                      std::string(ParameterName(settings.Varied2)) + ": choose two different ones");
+    throw EPlaneError(TPlaneRefusal::SameParameter,
+                      "the two axes vary the same parameter, " +
+                          std::string(ParameterName(settings.Varied2)) +
+                          ": choose two different ones");
   return settings;
 }
 
@@ -24,11 +26,13 @@ TCheckedPlane::TCheckedPlane(const TPlaneSettings& settings)
                                          settings.Count2)),
       across_(AcrossAtFirstRow(settings, up_)) {
   if (Points() > kMaxPlanePoints)
-    throw EPlaneError("a plane of " + std::to_string(Count()) + " × " + std::to_string(Count2()) +
-                      " points is more than the " + std::to_string(kMaxPlanePoints) +
-                      " that one computation takes");
+    throw EPlaneError(TPlaneRefusal::TooManyPoints,
+                      "a plane of " + std::to_string(Count()) + " × " + std::to_string(Count2()) +
+                          " points is more than the " + std::to_string(kMaxPlanePoints) +
+                          " that one computation takes");
   if (settings.Continuation && settings.Across.Engine.Engine != TEngine::Ode)
     throw EPlaneError(
+        TPlaneRefusal::ContinuationOnMap,
         "continuation hands on the equation's state at the drive's phase 0: the map's cannot be "
         "handed on exactly (use the ode engine)");
 }

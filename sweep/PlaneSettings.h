@@ -25,11 +25,19 @@ struct TPlaneSettings {
 /// The most points of a plane (2048 × 2048): each point's result takes 112 bytes (470 MB at most).
 inline constexpr std::size_t kMaxPlanePoints = std::size_t{1} << 22;
 
+/// Why a plane cannot be formed.
+enum class TPlaneRefusal { SameParameter, TooManyPoints, ContinuationOnMap };
+
 /// A plane that cannot be formed: the same parameter on both axes, too many points, or
 /// continuation on the map.
 class EPlaneError : public ERuntimeError {
  public:
-  using ERuntimeError::ERuntimeError;
+  EPlaneError(TPlaneRefusal refusal, const std::string& message)
+      : ERuntimeError(message), refusal_(refusal) {}
+  TPlaneRefusal Refusal() const { return refusal_; }
+
+ private:
+  TPlaneRefusal refusal_;
 };
 
 /// A bound or the step of the second axis that does not convert.

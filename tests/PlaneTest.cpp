@@ -194,16 +194,25 @@ TEST(Continuation, IsRefusedOnTheMap) {
     FAIL() << "continuation on the map";
   } catch (const EPlaneError& error) {
     EXPECT_NE(std::string(error.what()).find("continuation"), std::string::npos) << error.what();
+    EXPECT_EQ(error.Refusal(), TPlaneRefusal::ContinuationOnMap);
   }
 }
 
 TEST(Plane, RefusesPlanesThatCannotBeFormed) {
-  EXPECT_THROW(TCheckedPlane(
-                   PlaneOf(F::ForceAmplitude, "1", "2", 3, F::ForceAmplitude, "1", "2", 3, "1000")),
-               EPlaneError);
-  EXPECT_THROW(TCheckedPlane(PlaneOf(F::ForceAmplitude, "1", "2", 4096, F::QualityFactor, "1", "2",
-                                     4096, "1000")),
-               EPlaneError);
+  const auto refusal = [](const TPlaneSettings& settings) -> std::optional<TPlaneRefusal> {
+    try {
+      TCheckedPlane{settings};
+    } catch (const EPlaneError& error) {
+      return error.Refusal();
+    }
+    return std::nullopt;
+  };
+  EXPECT_EQ(
+      refusal(PlaneOf(F::ForceAmplitude, "1", "2", 3, F::ForceAmplitude, "1", "2", 3, "1000")),
+      TPlaneRefusal::SameParameter);
+  EXPECT_EQ(
+      refusal(PlaneOf(F::ForceAmplitude, "1", "2", 4096, F::QualityFactor, "1", "2", 4096, "1000")),
+      TPlaneRefusal::TooManyPoints);
   try {
     TCheckedPlane(PlaneOf(F::ForceAmplitude, "1", "2", 3, F::QualityFactor, "1", "x", 3, "1000"));
     FAIL() << "a second axis that does not convert";

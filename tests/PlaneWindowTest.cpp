@@ -3,6 +3,8 @@
 /// saves, against swaylab-sweep's own files for the same plane.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -121,6 +123,19 @@ class PlaneWindow : public test::Window {
     savePath_ = folder_.filePath(name);
     Key(key, modifiers);
     return test::ReadFile(savePath_.toStdString());
+  }
+
+  /// swaylab-sweep run on a plane's settings, writing the outputs.
+  static void RunTool(const TPlaneSettings& settings, const TPlaneOutputs& outputs) {
+    std::vector<std::string> arguments = PlaneArguments(settings, outputs);
+    arguments.insert(arguments.end(), {"--threads", "1"});
+    const test::TToolResult result = test::RunToolEntry(
+        [](int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
+          TProcessTransport alone;
+          return RunSweepTool(argc, argv, out, err, alone);
+        },
+        "swaylab-sweep", arguments);
+    ASSERT_EQ(result.Status, 0) << result.Err;
   }
 
   TPlaneWindow* window_ = nullptr;
@@ -246,17 +261,8 @@ TEST_F(PlaneWindow, ItsSavesAreSwaylabSweepsFilesForTheSamePlane) {
   // The measures and record as one command writes them, the picture as another.
   for (const TPlaneOutputs& outputs :
        {TPlaneOutputs{csvPath.toStdString(), "", jsonPath.toStdString(), {}},
-        TPlaneOutputs{"", pngPath.toStdString(), "", {}}}) {
-    std::vector<std::string> arguments = PlaneArguments(Plane().Settings(), outputs);
-    arguments.insert(arguments.end(), {"--threads", "1"});
-    const test::TToolResult result = test::RunToolEntry(
-        [](int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
-          TProcessTransport alone;
-          return RunSweepTool(argc, argv, out, err, alone);
-        },
-        "swaylab-sweep", arguments);
-    ASSERT_EQ(result.Status, 0) << result.Err;
-  }
+        TPlaneOutputs{"", pngPath.toStdString(), "", {}}})
+    ASSERT_NO_FATAL_FAILURE(RunTool(Plane().Settings(), outputs));
   const std::string csv = test::ReadFile(csvPath.toStdString());
   const std::string json = test::ReadFile(jsonPath.toStdString());
   const std::string png = test::ReadFile(pngPath.toStdString());
@@ -271,24 +277,62 @@ TEST_F(PlaneWindow, ItsSavesAreSwaylabSweepsFilesForTheSamePlane) {
   EXPECT_FALSE(test::HasLossyImage(pdf));
 }
 
+TEST_F(PlaneWindow, ItsContinuationBoxComputesSwaylabSweepsContinuationPlane) {
+  ComputeWithKey(Small());
+  const std::string fromTheStart = Results().MeasuresCsv();
+  QCheckBox* box = Panel().Continuation();
+  QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+  ASSERT_TRUE(box->isChecked());
+  Key(Qt::Key_F5);
+  WaitWhileComputing();
+  ASSERT_TRUE(Results().Complete()) << window_->StatusText().toStdString();
+
+  TPlaneSettings continued = Small();
+  continued.Continuation = true;
+  const QString csvPath = folder_.filePath("plane.csv"), jsonPath = folder_.filePath("plane.json");
+  ASSERT_NO_FATAL_FAILURE(
+      RunTool(continued, {csvPath.toStdString(), "", jsonPath.toStdString(), {}}));
+  const std::string csv = test::ReadFile(csvPath.toStdString());
+  const std::string json = test::ReadFile(jsonPath.toStdString());
+  EXPECT_NE(csv, fromTheStart);
+  EXPECT_NE(json.find("continuation"), std::string::npos) << json;
+  for (const QString& path : {csvPath, jsonPath}) QFile::remove(path);
+  EXPECT_EQ(SaveWithKey(Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier, "plane.csv"), csv);
+  EXPECT_EQ(test::ReadFile(jsonPath.toStdString()), json);
+
+  for (QAction* action : window_->findChildren<QAction*>())
+    if (action->text() == "Copy swaylab-sweep command") action->trigger();
+  EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(" --continuation "))
+      << QGuiApplication::clipboard()->text().toStdString();
+}
+
 TEST_F(PlaneWindow, BadSettingsAndAnUnwritableFileAreToldAndLoseNothing) {
   ComputeWithKey(Small());
   const TPlaneComputation* shown = window_->Computation();
+  TPlanePanel& panel = Panel();
   const struct {
     const char* Name;
     std::function<void(TPlaneSettings&)> Spoil;
     const char* Said;
+    QWidget* Input;  // that gets the focus
   } cases[] = {
       {"the same parameter on both axes", [](TPlaneSettings& s) { s.Varied2 = F::ForceAmplitude; },
-       "amplitude"},
-      {"an empty range", [](TPlaneSettings& s) { s.From2 = ""; }, "the second axis"},
+       "amplitude", panel.Axis(1).Field},
+      {"an empty range", [](TPlaneSettings& s) { s.From2 = ""; }, "the second axis",
+       panel.Axis(1).From},
       {"a bound that does not convert", [](TPlaneSettings& s) { s.Across.To = "x"; },
-       "the first axis"},
+       "the first axis", panel.Axis(0).To},
       {"a fixed field that does not convert",
        [](TPlaneSettings& s) { s.Across.Texts[static_cast<std::size_t>(F::QualityFactor)] = "q"; },
-       "quality"},
+       "quality", panel.Field(F::QualityFactor)},
       {"too many points", [](TPlaneSettings& s) { s.Across.Count = 2049, s.Count2 = 2048; },
-       "4194304"},
+       "4194304", panel.Axis(1).Count},
+      {"continuation on the map",
+       [](TPlaneSettings& s) {
+         s.Continuation = true;
+         s.Across.Engine = {TEngine::Map};
+       },
+       "Continue each point from its neighbour: continuation", panel.Continuation()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -299,6 +343,9 @@ TEST_F(PlaneWindow, BadSettingsAndAnUnwritableFileAreToldAndLoseNothing) {
     EXPECT_EQ(window_->Computation(), shown);
     EXPECT_TRUE(Results().Complete());
     EXPECT_TRUE(window_->StatusText().startsWith("Nothing computed: "));
+    // The window's focus, given back once the box closes (a spin box's is its text's).
+    QWidget* focus = window_->focusWidget();
+    EXPECT_TRUE(focus == c.Input || c.Input->isAncestorOf(focus));
     QString title;
     const QString said = test::CloseErrorBoxOf(window_, title);
     EXPECT_TRUE(said.contains(c.Said)) << said.toStdString();

@@ -4,9 +4,11 @@
 # window's fields (a run far too long to finish) and F5 starts the plane; Esc stops it; a click
 # on a point writes its parameters into the main window's fields; the close button (wmctrl -c)
 # during a computation closes the window while the program goes on, and the window opens again
-# with its key; the main window's close button ends the program. Every step waits for what it
-# needs (a window, a title, a change on the screen), never for a fixed time. With
-# SWAYLAB_SCREENSHOTS set to a folder, a preset is drawn to its end and screenshots are kept.
+# with its key; the panel's box "Continue each point from its neighbour", clicked, makes F5 on
+# the map refused in a box, and clicked again lets it compute; the main window's close button
+# ends the program. Every step waits for what it needs (a window, a title, a change on the
+# screen), never for a fixed time. With SWAYLAB_SCREENSHOTS set to a folder, a preset is drawn
+# to its end and screenshots are kept.
 set -euo pipefail
 
 program=$1
@@ -82,6 +84,54 @@ xdotool search --all --onlyvisible --pid "$program_pid" --name '^Swaylab ' >/dev
 open_plane
 x_server_eventually 10 title_matches '\(stopped\)$' ||
   fail "the window opened again is not the stopped plane: '$(title)'"
+
+# The box "Continue each point from its neighbour", at the panel's foot: the panel scrolled
+# down until the box shows, the only small white square in it (the fields are wide). Ticked, it
+# refuses the map: the engine picked with the keys (Shift+Tab twice from the box), F5 opens the
+# error box and the stopped plane stays; unticked, F5 computes on the map.
+continuation_box() {  # prints the centre of the box's square in the window, or fails
+  import -window "$plane" "$work/panel.png"
+  convert "$work/panel.png" -crop 400x4000+0+0 +repage -fill black +opaque white \
+    -define connected-components:verbose=true -define connected-components:area-threshold=40 \
+    -connected-components 4 null: |
+    awk '$5 == "srgb(255,255,255)" { split($2, g, /[x+]/)
+      if (g[1] >= 8 && g[1] <= 30 && g[2] >= 8 && g[2] <= 30 && g[1] - g[2] <= 3 &&
+          g[2] - g[1] <= 3) { print g[3] + int(g[1] / 2), g[4] + int(g[2] / 2); found = 1; exit } }
+      END { exit !found }'
+}
+# The wheel at the panel's left margin, where no field, list or spin box takes it.
+scrolled_to_box() {
+  continuation_box >"$work/box" && return 0
+  xdotool mousemove --window "$plane" 4 300 click 5
+  return 1
+}
+# The error box is titled "Swaylab" as other windows of the program are: it is the new one.
+titled_swaylab() {
+  xdotool search --onlyvisible --pid "$program_pid" --name '^Swaylab$' 2>/dev/null | sort || true
+}
+error_box_shows() {
+  comm -13 <(echo "$other_windows") <(titled_swaylab) | head -n 1 >"$work/error-box"
+  [ -s "$work/error-box" ]
+}
+error_box_gone() { ! titled_swaylab | grep -qx "$error_box"; }
+xdotool windowactivate --sync "$plane"
+x_server_eventually 30 scrolled_to_box || x_server_abort "no continuation box in the panel"
+read -r box_x box_y <"$work/box"
+other_windows=$(titled_swaylab)
+xdotool mousemove --window "$plane" "$box_x" "$box_y" click 1
+xdotool key shift+Tab shift+Tab Down F5
+x_server_eventually 60 error_box_shows || x_server_abort "ticked, the box did not refuse the map"
+error_box=$(cat "$work/error-box")
+title_matches '\(stopped\)$' || fail "the refused plane did not stay: '$(title)'"
+xdotool windowactivate --sync "$error_box" key Return
+x_server_eventually 30 error_box_gone || fail "Return did not close the error box"
+xdotool windowactivate --sync "$plane"
+xdotool mousemove --window "$plane" "$box_x" "$box_y" click 1
+xdotool key F5
+x_server_eventually 30 title_matches ' \([0-9]+ %\)$' ||
+  fail "unticked, the box still refused the map: '$(title)'"
+xdotool key Escape
+x_server_eventually 30 title_matches '\(stopped\)$' || fail "Esc did not stop the map: '$(title)'"
 
 if [ -n "${SWAYLAB_SCREENSHOTS:-}" ]; then
   # The first preset (Presets, alt+P), drawn to its end.
