@@ -60,6 +60,7 @@ class TCanvasRecording final : public TCanvas {
   };
   /// Consecutive fills, fills_[Begin] to fills_[End - 1].
   struct TFills {
+    TFills(std::size_t begin, std::size_t end) : Begin(begin), End(end) {}
     std::size_t Begin, End;
   };
   using TStroke = std::variant<TPen, TBrush, TFont, TMove, TLine, TText, TFills>;
