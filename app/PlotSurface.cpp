@@ -6,8 +6,8 @@
 #include "DesignToQt.h"
 #include "MainFrame.h"
 #include "PaintLabel.h"
-#include "platform/canvas/PainterCanvas.h"
 #include "platform/canvas/ProgramFonts.h"
+#include "platform/canvas/RecordedPicture.h"
 #include "plot/PlotFrame.h"
 #include "plot/TeeCanvas.h"
 
@@ -66,21 +66,13 @@ void TPlotSurface::Clear() {
 }
 
 TPictureDrawing TPlotSurface::Drawing() const {
-  return {picture_.size(),
-          [this](QPainter& painter, double devicePixelRatio) {
-            // Strokes that were not all kept would miss some: the image stands in for them.
-            if (!runStrokes_.Complete()) {
-              painter.drawImage(picture_.rect(), picture_);
-              return;
-            }
-            // The ground as PaintPictureGround draws it, the canvas left as it leaves it.
-            TPainterCanvas canvas(painter, picture_.rect(), devicePixelRatio);
-            PaintPlotGround(canvas, Rect(0, 0, kPlotPictureWidth, kPlotPictureHeight));
-            PaintLabel(painter, PlotTitleLabel(), ToQFont(PlotTitleLabel().Font, devicePixelRatio));
-            canvas.SetFont(WindowFont());
-            runStrokes_.Replay(canvas);
-          },
-          [this] { return picture_; }};
+  // The ground as PaintPictureGround draws it, the canvas left as it leaves it.
+  return RecordedDrawing(
+      picture_, runStrokes_, [](TCanvas& canvas, QPainter& painter, double devicePixelRatio) {
+        PaintPlotGround(canvas, Rect(0, 0, kPlotPictureWidth, kPlotPictureHeight));
+        PaintLabel(painter, PlotTitleLabel(), ToQFont(PlotTitleLabel().Font, devicePixelRatio));
+        canvas.SetFont(WindowFont());
+      });
 }
 
 void TPlotSurface::PaintShownGround(const QRect& area) {

@@ -3,14 +3,22 @@
 #pragma once
 
 #include <QImage>
+#include <functional>
 
 #include "PictureFile.h"
 #include "plot/CanvasRecording.h"
 
 namespace swaylab {
 
-/// The drawing of `image` and `strokes`, which must outlive it: the strokes drawn on a painter
-/// canvas over the picture's area, or the image itself where the strokes are incomplete.
-TPictureDrawing RecordedDrawing(const QImage& image, const TCanvasRecording& strokes);
+/// What a picture draws before its recorded strokes, on the canvas they are drawn on (and on
+/// its painter, at its device pixel ratio): a ground that was not recorded.
+using TGroundPainter =
+    std::function<void(TCanvas& canvas, QPainter& painter, double devicePixelRatio)>;
+
+/// The drawing of `image` and `strokes`, which must outlive it: `ground`, when given, then the
+/// strokes drawn on a painter canvas over the picture's area; or the image itself where the
+/// strokes are incomplete.
+TPictureDrawing RecordedDrawing(const QImage& image, const TCanvasRecording& strokes,
+                                TGroundPainter ground = {});
 
 }  // namespace swaylab
