@@ -41,18 +41,20 @@ status=0
 grep -q "cannot write the labels '$work/missing/labels.csv'" "$work/unwritable.err" ||
   { cat "$work/unwritable.err"; fail "the unwritable labels are not told"; }
 
-# The second process stopped alone by SIGTERM part-way: the first says so and writes nothing.
+# The second process stopped alone by SIGTERM part-way: the first says so and writes nothing,
+# within seconds, although its own share would run for minutes.
 status=0
 # The signal goes once the program (which replaces the shell, keeping its process id) watches
 # for it: SIGTERM blocked in its main thread.
-"${mpirun[@]}" -np 2 bash -c \
+timeout 60 "${mpirun[@]}" -np 2 bash -c \
   'if [ "$OMPI_COMM_WORLD_RANK" = 1 ]; then
      (until grep -q "^SigBlk:.*[4567cdef][0-9a-f]\{3\}$" /proc/$$/status 2>/dev/null &&
         grep -q swaylab-basins /proc/$$/comm; do sleep 0.02; done; kill -TERM $$) &
    fi
    exec "$@"' _ "$basins" --quality 5 --frequency 1 --amplitude 1.66 \
-  --grid 150 --threads 1 --labels "$work/stopped.csv" >/dev/null 2>"$work/stopped.err" ||
+  --grid 1500 --threads 1 --labels "$work/stopped.csv" >/dev/null 2>"$work/stopped.err" ||
   status=$?
+[ "$status" -ne 124 ] || fail "a stopped process: the first went on with its share for a minute"
 [ "$status" -ne 0 ] || fail "a stopped process: exit status 0"
 [ ! -e "$work/stopped.csv" ] || fail "a stopped process: labels written"
 grep -q '^swaylab-basins: process 1 of 2 was stopped: no file is written$' "$work/stopped.err" ||

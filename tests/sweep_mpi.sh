@@ -172,14 +172,33 @@ for _ in $(seq 1 300); do kill -0 "$launcher" 2>/dev/null || break; sleep 0.1; d
 if kill -0 "$launcher" 2>/dev/null; then
   kill -KILL "$launcher"
   pkill -KILL -f -- "--output $work/one-signal.csv" || true
+  cat "$work/one.err"
   fail "SIGINT to process 1 alone: the job still ran after 30 s"
 fi
 status=0
 wait "$launcher" || status=$?
 [ "$status" -ne 0 ] || fail "SIGINT to process 1 alone: exit status 0"
-grep -q 'process 1 of 2 was stopped' "$work/one.err" || { cat "$work/one.err"; fail "process 1's stop is not told"; }
+grep -Eq '^swaylab-sweep: process 1 of 2 was stopped: the rows hold the first [0-9]+ of the 64 values$' \
+  "$work/one.err" || { cat "$work/one.err"; fail "process 1's stop is not told"; }
 values=$(tail -n +2 "$work/one-signal.csv" | cut -d, -f1 | uniq)
 echo "$values" | awk '{ k = NR; if ($1 != int(10000 + k * (400000000 - 10000) / 63 + 0.5)) exit 1 }' ||
   fail "SIGINT to process 1 alone: not the first values in order: $(echo "$values" | tr '\n' ' ')"
+
+# The first process waiting for a value of its own that runs for minutes when the second stops
+# alone: the job still ends within seconds, and the rows hold no value. The signal goes once the
+# program (which replaces the shell, keeping its process id) watches for it: SIGINT blocked.
+status=0
+timeout 60 "${mpirun[@]}" -np 2 bash -c \
+  'if [ "$OMPI_COMM_WORLD_RANK" = 1 ]; then
+     (until grep -q "^SigBlk:.*[2367abef]$" /proc/$$/status 2>/dev/null &&
+        grep -q swaylab-sweep /proc/$$/comm; do sleep 0.02; done; kill -INT $$) &
+   fi
+   exec "$@"' _ "$sweep" --vary steps --from 2000000000 --to 10000 --count 3 --threads 1 \
+  --output "$work/own.csv" 2>"$work/own.err" || status=$?
+[ "$status" -ne 124 ] || fail "SIGINT to process 1 alone: process 0 went on with its value for a minute"
+[ "$status" -ne 0 ] || fail "SIGINT to process 1 alone, process 0 on its own value: exit status 0"
+grep -qx 'swaylab-sweep: process 1 of 2 was stopped: the rows hold the first 0 of the 3 values' \
+  "$work/own.err" || { cat "$work/own.err"; fail "process 1's stop is not told, process 0 on its own value"; }
+[ "$(wc -l <"$work/own.csv")" -eq 1 ] || fail "process 0 on its own value: rows of a value cut short"
 
 echo "$(wc -l <"$work/alone.csv") rows and their measures, the same from one process and from mpirun -np 2"

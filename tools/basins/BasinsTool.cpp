@@ -18,6 +18,7 @@
 #include "runtime/Interruption.h"
 #include "runtime/OutputFile.h"
 #include "sweep/SweepProgress.h"
+#include "tools/mpi/PeerStop.h"
 #include "tools/mpi/StartAgreement.h"
 
 namespace swaylab {
@@ -117,14 +118,17 @@ int RunBasinsTool(int argc, const char* const* argv, std::FILE* out, std::FILE* 
       static_cast<std::int64_t>(options.Settings.Cells) * options.Settings.Cells;
   TProgressLine progress(err);
   const auto started = std::chrono::steady_clock::now();
-  TBasinWatch watch{interrupt, nullptr, nullptr};
+  // The first process's share stops at a peer's stop too: no file would be written.
+  TOwnWorkStop ownStop(transport, interrupt);
+  TBasinWatch watch{ownStop.Token(), nullptr, nullptr};
   // The first process shows its own share's progress as an estimate of the whole.
-  if (writer && progress.Active())
-    watch.Waiting = [&](std::int64_t done) {
-      const double elapsed =
-          std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-      progress.Show(ProgressText(std::min(count, done * share.Of), count, elapsed));
-    };
+  watch.Waiting = [&](std::int64_t done) {
+    ownStop.Poll();
+    if (!writer || !progress.Active()) return;
+    const double elapsed =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    progress.Show(ProgressText(std::min(count, done * share.Of), count, elapsed));
+  };
   std::vector<TBasinShare> shares(static_cast<std::size_t>(share.Of));
   try {
     shares[static_cast<std::size_t>(share.Index)] =
@@ -143,18 +147,11 @@ int RunBasinsTool(int argc, const char* const* argv, std::FILE* out, std::FILE* 
     return InterruptedExitStatus();
   }
   progress.Clear();
-  if (!shares[0].Complete) return InterruptedExitStatus();  // no file is written
-  for (int from = 1; from < share.Of; ++from) {
-    const std::optional<std::string> bytes = ReceiveText(transport, from, interrupt);
-    std::optional<TBasinShare> received;
-    if (bytes) received = BasinShareFromBytes(*bytes);
-    if (received && received->Found.size() ==
-                        static_cast<std::size_t>(TGridShare{from, share.Of}.StartsOf(count))) {
-      shares[static_cast<std::size_t>(from)] = std::move(*received);
-      continue;
-    }
+  // Interrupted, or a peer stopped alone, or a share that is not one (from `from`): no file is
+  // written.
+  const auto stopped = [&](int from) -> int {
+    const auto peer = PeerStoppedAlone(transport, interrupt);
     if (interrupt.stop_requested()) return InterruptedExitStatus();
-    const auto peer = transport.StoppedPeer();
     ReportError(err, kBasinsToolName,
                 ProcessName(peer.value_or(from), transport.Size()) +
                     (peer ? " was stopped" : " sent a share that is not one") +
@@ -163,6 +160,16 @@ int RunBasinsTool(int argc, const char* const* argv, std::FILE* out, std::FILE* 
     std::fflush(err);
     transport.EndJob(kExitFailed);
     return kExitFailed;
+  };
+  if (!shares[0].Complete) return stopped(0);
+  for (int from = 1; from < share.Of; ++from) {
+    const std::optional<std::string> bytes = ReceiveText(transport, from, interrupt);
+    std::optional<TBasinShare> received;
+    if (bytes) received = BasinShareFromBytes(*bytes);
+    if (!received || received->Found.size() !=
+                         static_cast<std::size_t>(TGridShare{from, share.Of}.StartsOf(count)))
+      return stopped(from);
+    shares[static_cast<std::size_t>(from)] = std::move(*received);
   }
   const TBasin basin = JoinBasinShares(options.Settings, shares);
 

@@ -111,6 +111,11 @@ void TMpiTransport::AnnounceStop() {
   MPI_Send(&rank_, 1, MPI_INT, 0, kStopTag, MPI_COMM_WORLD);
 }
 
+std::optional<int> TMpiTransport::PollStoppedPeer() {
+  if (rank_ == 0 && !stoppedPeer_) stoppedPeer_ = TakeStopAnnouncement();
+  return stoppedPeer_;
+}
+
 bool TMpiTransport::SendBytes(const void* data, std::size_t size, std::stop_token interrupt) {
   return SendPieces(data, size, 0, interrupt);
 }

@@ -21,6 +21,7 @@ class TMpiTransport final : public TProcessTransport {
   void EndJob(int status) override;
   void AnnounceStop() override;
   std::optional<int> StoppedPeer() const override { return stoppedPeer_; }
+  std::optional<int> PollStoppedPeer() override;
   bool SendBytes(const void* data, std::size_t size, std::stop_token interrupt) override;
   bool ReceiveBytes(void* data, std::size_t size, int from, std::stop_token interrupt) override;
 

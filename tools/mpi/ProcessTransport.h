@@ -41,6 +41,9 @@ class TProcessTransport {
   virtual void AnnounceStop() {}
   /// Rank 0: the rank that announced its stop while rank 0 waited for its bytes, if any.
   virtual std::optional<int> StoppedPeer() const { return std::nullopt; }
+  /// Rank 0, while it runs its own work: takes a peer's announced stop now, if one came, and
+  /// returns StoppedPeer(). Only on the thread that moves the bytes.
+  virtual std::optional<int> PollStoppedPeer() { return StoppedPeer(); }
   /// Sends `size` bytes to rank 0; false when `interrupt` stopped the transfer.
   virtual bool SendBytes(const void*, std::size_t, std::stop_token) { return false; }
   /// Rank 0: the next `size` bytes from rank `from`; false when `interrupt` or the sender's

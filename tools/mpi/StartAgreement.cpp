@@ -1,8 +1,6 @@
 #include "StartAgreement.h"
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 namespace swaylab {
 
@@ -31,14 +29,6 @@ std::optional<int> RefusedStart(TProcessTransport& transport, std::optional<TRef
   else if (!refusal->Message.empty())
     ReportError(err, tool.Name, refusal->Message);
   return refusal->Status;
-}
-
-std::optional<int> PeerStoppedAlone(const TProcessTransport& transport, std::stop_token interrupt) {
-  const std::optional<int> peer = transport.StoppedPeer();
-  for (int i = 0; peer && i < 50 && !interrupt.stop_requested(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  if (interrupt.stop_requested()) return std::nullopt;
-  return peer;
 }
 
 }  // namespace swaylab

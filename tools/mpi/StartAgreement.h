@@ -1,10 +1,8 @@
-/// \brief How the processes of a tool agree to start its job, or end together before any work,
-/// and how the first process tells a peer's lone stop.
+/// \brief How the processes of a tool agree to start its job, or end together before any work.
 #pragma once
 
 #include <cstdio>
 #include <optional>
-#include <stop_token>
 #include <string_view>
 
 #include "ProcessTransport.h"
@@ -24,10 +22,5 @@ bool SameArgumentsEverywhere(TProcessTransport& transport, int argc, const char*
 /// end with, or nothing when every process agreed.
 std::optional<int> RefusedStart(TProcessTransport& transport, std::optional<TRefusal> own,
                                 bool ownIsUsage, std::FILE* err, const TToolDescription& tool);
-
-/// The first process, when its peers' work has stopped coming: the peer that announced a stop of
-/// its own, unless this process was stopped too (`interrupt`). mpirun signals every process, and
-/// a peer's word may come first by a moment: it waits up to half a second for its own signal.
-std::optional<int> PeerStoppedAlone(const TProcessTransport& transport, std::stop_token interrupt);
 
 }  // namespace swaylab

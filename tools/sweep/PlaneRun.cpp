@@ -11,7 +11,7 @@
 #include "runtime/Interruption.h"
 #include "sweep/Plane.h"
 #include "sweep/SweepProgress.h"
-#include "tools/mpi/StartAgreement.h"
+#include "tools/mpi/PeerStop.h"
 
 namespace swaylab {
 namespace {
@@ -78,8 +78,9 @@ int RunPlane(const TSweepOptions& options, const TCheckedPlane& plane, TPlaneFil
   int status = kExitDone;
   if (const auto peer = PeerStoppedAlone(transport, interrupt)) {
     ReportError(err, kSweepToolName,
-                ProcessName(*peer, transport.Size()) +
-                    " was stopped: the plane holds the points before the first it did not send");
+                ProcessName(*peer, transport.Size()) + " was stopped: the plane holds " +
+                    std::to_string(results.Done()) + " of its " + std::to_string(plane.Points()) +
+                    " points");
     status = kExitFailed;
   }
   if (faulted > 0) {

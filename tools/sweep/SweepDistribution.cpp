@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "ValueResultMessages.h"
+#include "tools/mpi/PeerStop.h"
 
 namespace swaylab {
 
@@ -50,8 +51,18 @@ double TSweepDistribution::OwnFraction() const {
 std::optional<TValueResult> TSweepDistribution::Next(std::size_t k, std::stop_token interrupt,
                                                      const std::function<void()>& whileWaiting) {
   const int rank = RankOf(k);
-  std::optional<TValueResult> result = rank == 0 ? pool_->Next(interrupt, whileWaiting)
-                                                 : ReceiveValueResult(transport_, rank, interrupt);
+  std::optional<TValueResult> result;
+  if (rank != 0) {
+    result = ReceiveValueResult(transport_, rank, interrupt);
+  } else {
+    // A peer stopped alone ends the wait for this process's own value too: the values after it
+    // would not come, and this one may take minutes.
+    TOwnWorkStop stop(transport_, interrupt);
+    result = pool_->Next(stop.Token(), [&] {
+      stop.Poll();
+      if (whileWaiting) whileWaiting();
+    });
+  }
   // A value that the interruption cut short is not the value's run: it is dropped.
   if (result && result->Stopped) return std::nullopt;
   return result;

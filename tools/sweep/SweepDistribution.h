@@ -31,8 +31,8 @@ class TSweepDistribution {
                      TValueOptions valueOptions, TProcessTransport& transport);
 
   /// Rank 0: the result of value k, for k = 0, 1, ... in turn; nothing when interrupted (a value
-  /// that the interruption stopped early included). While it waits for one of its own values,
-  /// `whileWaiting` is called every so often.
+  /// that the interruption stopped early included) or when another rank announced its stop.
+  /// While it waits for one of its own values, `whileWaiting` is called every so often.
   std::optional<TValueResult> Next(std::size_t k, std::stop_token interrupt,
                                    const std::function<void()>& whileWaiting = {});
   /// The share of this process's own work done, 0 to 1, by its runs' progress: for a sweep

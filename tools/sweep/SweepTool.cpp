@@ -23,6 +23,7 @@
 #include "runtime/FloatFaults.h"
 #include "runtime/Interruption.h"
 #include "sweep/SweepProgress.h"
+#include "tools/mpi/PeerStop.h"
 #include "tools/mpi/StartAgreement.h"
 
 namespace swaylab {
@@ -197,8 +198,8 @@ int RunSweepTool(int argc, const char* const* argv, std::FILE* out, std::FILE* e
   distribution.RequestStop();
   if (const auto peer = PeerStoppedAlone(transport, interrupt)) {
     ReportError(err, kSweepToolName,
-                ProcessName(*peer, transport.Size()) +
-                    " was stopped: the rows hold the values before the first it did not send");
+                ProcessName(*peer, transport.Size()) + " was stopped: the rows hold the first " +
+                    std::to_string(done) + " of the " + std::to_string(options.Count) + " values");
     status = kExitFailed;
   }
 
