@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "MotionColors.h"
 #include "MotionTrack.h"
@@ -18,6 +19,8 @@ namespace colors = motion_colors;
 constexpr double kLeftMargin = 30, kBottomMargin = 18, kTopMargin = 6, kRightMargin = 8;
 /// The trail fades in this many steps of age.
 constexpr int kTrailShades = 12;
+/// The boxes of a trail's repaint, beyond which the whole view is repainted.
+constexpr std::size_t kMostTrailBoxes = 256;
 
 /// A line one device pixel wide: antialiased, it is drawn many times faster than a wider one,
 /// which keeps a frame cheap.
@@ -82,8 +85,7 @@ void TPhasePortraitView::Show(const TMotionTrack* track, double verticalScale,
 }
 
 QRegion TPhasePortraitView::TrailRegion(const TPhaseFrame& frame) const {
-  QRegion region;
-  if (track_ == nullptr || track_->Samples().Size() == 0) return region;
+  if (track_ == nullptr || track_->Samples().Size() == 0) return {};
   const TSampleRing& samples = track_->Samples();
   const double newest = samples.Newest().Time;
   std::size_t first = samples.Size();
@@ -94,14 +96,15 @@ QRegion TPhasePortraitView::TrailRegion(const TPhaseFrame& frame) const {
   const std::size_t stride = std::max<std::size_t>(1, count / std::max(1.0, frame.Area().width()));
   const std::size_t stretch = std::max<std::size_t>(32, 2 * stride);
   constexpr double kReach = 7;  // the newest state's disc, the pens and their antialiasing
+  std::vector<QRect> boxes;
   const auto add = [&](double TMotionSample::*theta, double TMotionSample::*omega) {
     double left = 0, right = -1, top = 0, bottom = 0;
     std::size_t inBox = 0;
     const auto close = [&] {
       if (right >= left)
-        region += QRectF(left - kReach, top - kReach, right - left + 2 * kReach,
-                         bottom - top + 2 * kReach)
-                      .toAlignedRect();
+        boxes.push_back(QRectF(left - kReach, top - kReach, right - left + 2 * kReach,
+                               bottom - top + 2 * kReach)
+                            .toAlignedRect());
       right = left - 1;
       inBox = 0;
     };
@@ -138,6 +141,11 @@ QRegion TPhasePortraitView::TrailRegion(const TPhaseFrame& frame) const {
   };
   add(&TMotionSample::ThetaPlot, &TMotionSample::Omega);
   add(&TMotionSample::NeighbourThetaPlot, &TMotionSample::NeighbourOmega);
+  // A trail that spins around the angle breaks into a box per turn; a region's union costs the
+  // boxes it holds each time, so past a few hundred the whole view is cheaper to repaint.
+  if (boxes.size() > kMostTrailBoxes) return QRegion(rect());
+  QRegion region;
+  for (const QRect& box : boxes) region += box;
   return region;
 }
 
