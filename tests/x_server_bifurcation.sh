@@ -102,7 +102,7 @@ xdotool key Escape
 wait_title '\(stopped\)$' 30 || fail "Esc did not stop the long computation: '$(title)'"
 
 # The columns whose rows are saved next, taken from the main window's fields (Ctrl+T).
-main_field 812 226 600000
+main_field 812 226 200000
 xdotool windowactivate --sync "$diagram"
 xdotool key ctrl+t F5
 wait_title 'to 1.5$' 120 || fail "the computation did not end: '$(title)'"
@@ -118,7 +118,7 @@ xdotool key Return
 x_server_eventually 60 test -s "$work/rows.csv" || fail "the dialog saved no rows"
 # The start is the point that the click wrote: theta 2, omega 0.
 LC_ALL=C "$sweep" --vary amplitude --from 1.0 --to 1.5 --count 400 --theta0 2 --omega0 0 \
-  --frequency 0.6666666 --position 0 --quality 2.00 --steps 600000 --skip 2000 --pixel 1 \
+  --frequency 0.6666666 --position 0 --quality 2.00 --steps 200000 --skip 2000 --pixel 1 \
   --scale 1 >"$work/sweep.csv"
 cmp "$work/rows.csv" "$work/sweep.csv" || fail "the rows saved are not swaylab-sweep's"
 
