@@ -30,7 +30,7 @@ package_packages=("${run_packages[@]}" "${mpi_packages[@]}" "${python_packages[@
 test_packages=("${package_packages[@]}" libgtest-dev libbenchmark-dev libboost-dev clang libclang-rt-14-dev llvm-14
                xvfb xdotool imagemagick openbox wmctrl desktop-file-utils appstream groff-base
                locales python3-pytest jupyter-nbconvert python3-ipykernel python3-matplotlib
-               poppler-utils)
+               poppler-utils ccache)
 # The motion window's cost is measured on a real X server with a window manager.
 bench_packages=("${run_packages[@]}" "${mpi_packages[@]}" "${python_packages[@]}" libbenchmark-dev
                 libboost-dev xvfb xdotool openbox wmctrl)
@@ -58,6 +58,14 @@ ensure_test_locale() {
   "${sudo[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8
 }
 
+# Compilers run through ccache where it is installed (the tests install it): the same sources
+# built again, in any clone, are not compiled twice.
+export CCACHE_BASEDIR="$root"
+launcher_options() {
+  command -v ccache >/dev/null || return 0
+  echo -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+}
+
 # Builds what a command needs: the tests and the benchmarks only where they run (their
 # libraries are not installed otherwise). The same build folder serves every command; switching
 # only configures it again.
@@ -65,7 +73,7 @@ build_all() {
   local tests=$1 benchmarks=$2
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DSWAYLAB_BUILD_TESTS="$tests" -DSWAYLAB_BUILD_BENCHMARKS="$benchmarks" \
-    -DPython_EXECUTABLE=/usr/bin/python3 >/dev/null
+    -DPython_EXECUTABLE=/usr/bin/python3 $(launcher_options) >/dev/null
   cmake --build "$build"
 }
 
@@ -75,7 +83,7 @@ sanitizer_build="$root/build-sanitize"
 run_sanitized_tests() {
   CC=clang CXX=clang++ cmake -S "$root" -B "$sanitizer_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DSWAYLAB_SANITIZE=address,undefined -DSWAYLAB_BUILD_BENCHMARKS=OFF \
-    -DSWAYLAB_BUILD_FUZZERS=ON >/dev/null
+    -DSWAYLAB_BUILD_FUZZERS=ON $(launcher_options) >/dev/null
   # The build runs the test programs too, to list their tests.
   export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
   export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
@@ -90,7 +98,7 @@ thread_sanitizer_build="$root/build-tsan"
 run_thread_sanitized_tests() {
   CC=clang CXX=clang++ cmake -S "$root" -B "$thread_sanitizer_build" -G Ninja \
     -DCMAKE_BUILD_TYPE=Release -DSWAYLAB_SANITIZE=thread -DSWAYLAB_BUILD_WINDOW=OFF \
-    -DSWAYLAB_BUILD_BENCHMARKS=OFF >/dev/null
+    -DSWAYLAB_BUILD_BENCHMARKS=OFF $(launcher_options) >/dev/null
   TSAN_OPTIONS=halt_on_error=1 cmake --build "$thread_sanitizer_build" --target swaylab_core_tests
   TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
     "$thread_sanitizer_build/tests/swaylab_core_tests" --gtest_brief=1 \
