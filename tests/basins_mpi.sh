@@ -11,7 +11,7 @@ export HWLOC_COMPONENTS=-gl
 mpirun=(mpirun --allow-run-as-root --oversubscribe)
 # The Wada case: three attractors, met in different orders by different shares of the grid.
 args=(--quality 5 --frequency 1 --amplitude 1.66 --grid 20)
-fail() { echo "$*"; exit 1; }
+source "$(dirname "$0")/signal_stop.sh"
 outputs() { echo --labels "$work/$1.csv" --json "$work/$1.json" --png "$work/$1.png"; }
 
 # shellcheck disable=SC2046
@@ -44,14 +44,8 @@ grep -q "cannot write the labels '$work/missing/labels.csv'" "$work/unwritable.e
 # The second process stopped alone by SIGTERM part-way: the first says so and writes nothing,
 # within seconds, although its own share would run for minutes.
 status=0
-# The signal goes once the program (which replaces the shell, keeping its process id) watches
-# for it: SIGTERM blocked in its main thread.
-timeout 60 "${mpirun[@]}" -np 2 bash -c \
-  'if [ "$OMPI_COMM_WORLD_RANK" = 1 ]; then
-     (until grep -q "^SigBlk:.*[4567cdef][0-9a-f]\{3\}$" /proc/$$/status 2>/dev/null &&
-        grep -q swaylab-basins /proc/$$/comm; do sleep 0.02; done; kill -TERM $$) &
-   fi
-   exec "$@"' _ "$basins" --quality 5 --frequency 1 --amplitude 1.66 \
+timeout 60 "${mpirun[@]}" -np 2 "${process_1_signals_itself[@]}" TERM "$basins" \
+  --quality 5 --frequency 1 --amplitude 1.66 \
   --grid 1500 --threads 1 --labels "$work/stopped.csv" >/dev/null 2>"$work/stopped.err" ||
   status=$?
 [ "$status" -ne 124 ] || fail "a stopped process: the first went on with its share for a minute"

@@ -24,3 +24,25 @@ signal_when() {
   status=$?
   expected=$([ "$signal" = INT ] && echo 130 || echo 143)
 }
+
+# Words for mpirun's command line, between its own and the program's, followed by a signal
+# (INT or TERM): process 1 sends itself that signal once the program, which replaces the shell
+# keeping its process id, watches for it (the signal blocked in its main thread); the other
+# processes run the program as it stands. For a process stopped alone, not through mpirun.
+#   "${mpirun[@]}" -np 2 "${process_1_signals_itself[@]}" INT "$program" ARGS...
+# shellcheck disable=SC2016
+process_1_signals_itself=(bash -c '
+  signal=$1
+  shift
+  if [ "$OMPI_COMM_WORLD_RANK" = 1 ]; then
+    number=$(kill -l "$signal")
+    program=$(readlink -f "$1")
+    (until [ "$(readlink /proc/$$/exe)" = "$program" ] &&
+       blocked=$(sed -n "s/^SigBlk:[[:space:]]*//p" /proc/$$/status) &&
+       (((0x$blocked >> (number - 1)) & 1)); do
+       [ -d /proc/$$ ] || exit 0
+       sleep 0.02
+     done
+     kill -s "$signal" $$) &
+  fi
+  exec "$@"' _)

@@ -14,7 +14,7 @@ export HWLOC_COMPONENTS=-gl
 # As root, OpenMPI's mpirun needs to be told so; two processes on two cores may oversubscribe.
 mpirun=(mpirun --allow-run-as-root --oversubscribe)
 args=(--vary quality --from -2 --to 2 --count 9 --steps 200000 --skip 0 --per-crossing)
-fail() { echo "$*"; exit 1; }
+source "$(dirname "$0")/signal_stop.sh"
 
 status=0
 "$sweep" "${args[@]}" --threads 1 --width 1 --measures "$work/alone-measures.csv" \
@@ -185,15 +185,10 @@ echo "$values" | awk '{ k = NR; if ($1 != int(10000 + k * (400000000 - 10000) / 
   fail "SIGINT to process 1 alone: not the first values in order: $(echo "$values" | tr '\n' ' ')"
 
 # The first process waiting for a value of its own that runs for minutes when the second stops
-# alone: the job still ends within seconds, and the rows hold no value. The signal goes once the
-# program (which replaces the shell, keeping its process id) watches for it: SIGINT blocked.
+# alone: the job still ends within seconds, and the rows hold no value.
 status=0
-timeout 60 "${mpirun[@]}" -np 2 bash -c \
-  'if [ "$OMPI_COMM_WORLD_RANK" = 1 ]; then
-     (until grep -q "^SigBlk:.*[2367abef]$" /proc/$$/status 2>/dev/null &&
-        grep -q swaylab-sweep /proc/$$/comm; do sleep 0.02; done; kill -INT $$) &
-   fi
-   exec "$@"' _ "$sweep" --vary steps --from 2000000000 --to 10000 --count 3 --threads 1 \
+timeout 60 "${mpirun[@]}" -np 2 "${process_1_signals_itself[@]}" INT "$sweep" \
+  --vary steps --from 2000000000 --to 10000 --count 3 --threads 1 \
   --output "$work/own.csv" 2>"$work/own.err" || status=$?
 [ "$status" -ne 124 ] || fail "SIGINT to process 1 alone: process 0 went on with its value for a minute"
 [ "$status" -ne 0 ] || fail "SIGINT to process 1 alone, process 0 on its own value: exit status 0"
